@@ -1,0 +1,114 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace rr {
+
+namespace {
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        const std::string copy(s);
+        const double v = std::strtod(copy.c_str(), &end);
+        if (end != copy.c_str() + copy.size()) return false;
+        out = static_cast<T>(v);
+        return true;
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
+}
+} // namespace
+
+std::string CommandLine::usage() {
+    return "usage: ragdoll-rails [options]\n"
+           "  --headless          no window and no audio device; the loop runs as fast as it can\n"
+           "  --level N           play \"Level N\" (default: the first level)\n"
+           "  --scene PATH        load a scene file under assets/ instead of a level\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of simulated time\n"
+           "  --seed N            seed of the random generator (default 1)\n"
+           "  --save-dir DIR      where the save file lives (default: $RAGDOLL_RAILS_SAVE_DIR,\n"
+           "                      else $XDG_DATA_HOME/ragdoll-rails or ~/.local/share/ragdoll-rails)\n"
+           "  --screenshot FILE   write the last rendered frame as a PNG\n"
+           "  --hold X,Y          hold the primary pointer at screen point X,Y (pixels)\n"
+           "  --bot               let the built-in bot play through the pointer\n"
+           "  --bot-idle          start play and never touch the screen\n"
+           "  --bench             print frame-time figures at exit\n"
+           "  --help              this text\n";
+}
+
+CommandLine CommandLine::parse(int argc, const char* const* argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+            if (i + 1 >= argc) {
+                cl.errors.push_back(std::string(name) + " needs a value");
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--bot") {
+            cl.bot = true;
+        } else if (a == "--bot-idle") {
+            cl.botIdle = true;
+        } else if (a == "--bench") {
+            cl.bench = true;
+        } else if (a == "--frames") {
+            if (auto v = value(a)) {
+                std::uint64_t n = 0;
+                if (parseNumber(*v, n)) cl.frames = n;
+                else cl.errors.push_back("--frames needs a whole number");
+            }
+        } else if (a == "--seconds") {
+            if (auto v = value(a)) {
+                double s = 0;
+                if (parseNumber(*v, s) && s >= 0) cl.seconds = s;
+                else cl.errors.push_back("--seconds needs a number of seconds");
+            }
+        } else if (a == "--level") {
+            if (auto v = value(a)) {
+                int n = 0;
+                if (parseNumber(*v, n) && n >= 1) cl.level = n;
+                else cl.errors.push_back("--level needs a level number from 1");
+            }
+        } else if (a == "--seed") {
+            if (auto v = value(a)) {
+                std::uint64_t n = 0;
+                if (parseNumber(*v, n)) cl.seed = n;
+                else cl.errors.push_back("--seed needs a whole number");
+            }
+        } else if (a == "--scene") {
+            if (auto v = value(a)) cl.scene = std::string(*v);
+        } else if (a == "--save-dir") {
+            if (auto v = value(a)) cl.saveDir = std::string(*v);
+        } else if (a == "--screenshot") {
+            if (auto v = value(a)) cl.screenshot = std::string(*v);
+        } else if (a == "--hold") {
+            if (auto v = value(a)) {
+                const auto comma = v->find(',');
+                float x = 0, y = 0;
+                if (comma != std::string_view::npos && parseNumber(v->substr(0, comma), x) &&
+                    parseNumber(v->substr(comma + 1), y))
+                    cl.hold = std::make_pair(x, y);
+                else
+                    cl.errors.push_back("--hold needs X,Y");
+            }
+        } else {
+            cl.errors.push_back("unknown option " + std::string(a));
+        }
+    }
+    if (cl.bot && cl.botIdle) cl.errors.push_back("--bot and --bot-idle exclude each other");
+    return cl;
+}
+
+} // namespace rr

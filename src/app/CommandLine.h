@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::uint64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;        // stop after this much simulated time
+    std::optional<int> level;             // "Level N"
+    std::string scene;                    // a scene file under assets/ instead of a level
+    std::uint64_t seed = 1;
+    std::string saveDir;
+    std::string screenshot;               // PNG of the last rendered frame
+    std::optional<std::pair<float, float>> hold; // hold the pointer at this screen point
+    bool bot = false;
+    bool botIdle = false;
+    bool bench = false;
+    std::vector<std::string> errors;
+
+    static CommandLine parse(int argc, const char* const* argv);
+    static std::string usage();
+};
+
+} // namespace rr

@@ -1,0 +1,32 @@
+#pragma once
+// The application: sets the runtime up from the command line, loads the first scene and runs
+// the frame loop until the run's limit, a quit request or the window closing.
+
+#include "app/CommandLine.h"
+
+#include <memory>
+
+namespace rr {
+
+class Runtime;
+
+class GameApp {
+public:
+    explicit GameApp(CommandLine options);
+    ~GameApp();
+
+    // Returns the process exit code.
+    int run();
+
+private:
+    bool setUp();
+    bool loadFirstScene();
+    bool limitReached() const;
+
+    CommandLine options_;
+    std::unique_ptr<Runtime> runtime_;
+    double simulatedSeconds_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+} // namespace rr

@@ -1,0 +1,19 @@
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    rr::CommandLine options = rr::CommandLine::parse(argc, argv);
+    if (options.help) {
+        std::fputs(rr::CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.errors.empty()) {
+        for (const auto& e : options.errors) std::fprintf(stderr, "ragdoll-rails: %s\n", e.c_str());
+        std::fputs(rr::CommandLine::usage().c_str(), stderr);
+        return 2;
+    }
+    rr::GameApp app(std::move(options));
+    return app.run();
+}

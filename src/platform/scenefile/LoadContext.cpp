@@ -1,0 +1,69 @@
+#include "platform/scenefile/LoadContext.h"
+
+#include "platform/core/GameObject.h"
+
+namespace rr {
+
+std::string LoadContext::currentPath() const {
+    std::string p;
+    for (const auto& s : path_) p += "/" + s;
+    return p.empty() ? "/" : p;
+}
+
+bool LoadContext::fail(std::string_view message) {
+    if (error_.empty()) error_ = file_ + ": " + currentPath() + ": " + std::string(message);
+    return false;
+}
+
+void LoadContext::addFixup(std::string refText, RefApply apply) {
+    fixups_.push_back({std::move(refText), currentPath(), scope_, std::move(apply)});
+}
+
+IdScope* LoadContext::newScope(IdScope* parent) {
+    scopes_.push_back(std::make_unique<IdScope>());
+    scopes_.back()->parent = parent;
+    return scopes_.back().get();
+}
+
+GameObject* LoadContext::lookup(std::string_view refText, IdScope* scope, std::string& err) const {
+    if (refText.empty() || refText[0] != '#') {
+        err = "a reference must start with '#': \"" + std::string(refText) + "\"";
+        return nullptr;
+    }
+    std::string_view rest = refText.substr(1);
+    const auto slash = rest.find('/');
+    const std::string id(rest.substr(0, slash));
+    GameObject* go = nullptr;
+    for (IdScope* s = scope; s && !go; s = s->parent) {
+        auto it = s->ids.find(id);
+        if (it != s->ids.end()) go = it->second;
+    }
+    if (!go) {
+        err = "no object with id \"" + id + "\"";
+        return nullptr;
+    }
+    if (slash != std::string_view::npos) {
+        const std::string_view childPath = rest.substr(slash + 1);
+        Transform* t = go->transform()->find(childPath);
+        if (!t) {
+            err = "object \"" + id + "\" has no descendant \"" + std::string(childPath) + "\"";
+            return nullptr;
+        }
+        go = t->gameObject();
+    }
+    return go;
+}
+
+bool LoadContext::resolveFixups() {
+    for (auto& f : fixups_) {
+        std::string err;
+        GameObject* go = lookup(f.ref, f.scope, err);
+        if (go && f.apply(go, err)) continue;
+        if (error_.empty()) error_ = file_ + ": " + f.jsonPath + ": " + err;
+        return false;
+    }
+    fixups_.clear();
+    return true;
+}
+
+} // namespace rr

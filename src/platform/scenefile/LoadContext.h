@@ -1,0 +1,83 @@
+#pragma once
+// State of one load of a scene or template: where in the JSON we are (for error messages),
+// the ids objects declared, and references waiting for every object to exist.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace rr {
+
+using Json = nlohmann::json;
+class GameObject;
+
+// Ids declared by objects of one file (a scene, or one instance of a template).
+// Lookups try the innermost scope first, then the enclosing ones, so a scene's overrides inside
+// a template instance can name the scene's objects while the template's own ids stay private.
+struct IdScope {
+    std::unordered_map<std::string, GameObject*> ids;
+    IdScope* parent = nullptr;
+};
+
+class LoadContext {
+public:
+    explicit LoadContext(std::string file) : file_(std::move(file)) {}
+
+    const std::string& file() const { return file_; }
+
+    // Records the first error, with the file and the current JSON path; returns false so
+    // readers can `return ctx.fail(...)`.
+    bool fail(std::string_view message);
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    std::string currentPath() const;
+
+    // Scoped JSON path segment.
+    class PathGuard {
+    public:
+        PathGuard(LoadContext& ctx, std::string segment) : ctx_(ctx) { ctx_.path_.push_back(std::move(segment)); }
+        ~PathGuard() { ctx_.path_.pop_back(); }
+        PathGuard(const PathGuard&) = delete;
+        PathGuard& operator=(const PathGuard&) = delete;
+
+    private:
+        LoadContext& ctx_;
+    };
+    PathGuard at(std::string_view key) { return PathGuard(*this, std::string(key)); }
+    PathGuard at(std::size_t index) { return PathGuard(*this, std::to_string(index)); }
+
+    // A reference ("#id" or "#id/child/path") resolved once every object exists. `apply` gets
+    // the object and returns false with a message in `err` when it does not fit.
+    using RefApply = std::function<bool(GameObject* target, std::string& err)>;
+    void addFixup(std::string refText, RefApply apply);
+    // Resolves all references; false (with the error recorded) on the first that fails.
+    bool resolveFixups();
+
+    IdScope* scope() const { return scope_; }
+    void setScope(IdScope* s) { scope_ = s; }
+    IdScope* newScope(IdScope* parent);
+
+    // A resolved reference target, or nullptr with `err` set.
+    GameObject* lookup(std::string_view refText, IdScope* scope, std::string& err) const;
+
+private:
+    struct Fixup {
+        std::string ref;
+        std::string jsonPath;
+        IdScope* scope;
+        RefApply apply;
+    };
+    std::string file_;
+    std::vector<std::string> path_;
+    std::string error_;
+    std::vector<Fixup> fixups_;
+    std::vector<std::unique_ptr<IdScope>> scopes_;
+    IdScope* scope_ = nullptr;
+};
+
+} // namespace rr

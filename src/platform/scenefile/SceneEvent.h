@@ -1,0 +1,44 @@
+#pragma once
+// An event authored in level data: a list of calls to operations of scene objects' components
+// (or SetActive on an object), plus listeners added in code. Scene files write it as
+//   [{"target": "#hud", "component": "GX_HUD", "call": "ShowToturial", "arg": true},
+//    {"target": "#door", "call": "SetActive", "arg": false}]
+
+#include "platform/core/Event.h"
+#include "platform/scenefile/TypeRegistry.h"
+
+#include <functional>
+#include <vector>
+
+namespace rr {
+
+class SceneEvent {
+public:
+    struct Call {
+        Ref<Object> target; // a component, or a GameObject for the built-in calls
+        const ActionInfo* action = nullptr;
+        ActionValue arg;
+        bool setActive = false; // the built-in GameObject.SetActive
+    };
+
+    // Runs the authored calls whose targets still exist, then the code listeners.
+    void invoke();
+    void operator()() { invoke(); }
+    Event<>::Token addListener(std::function<void()> fn) { return listeners_.subscribe(std::move(fn)); }
+    void removeListener(Event<>::Token t) { listeners_.unsubscribe(t); }
+    void removeAllListeners() { listeners_.clear(); }
+    // True when anything would run.
+    bool isSet() const { return !calls.empty() || !listeners_.empty(); }
+
+    std::vector<Call> calls;
+
+private:
+    Event<> listeners_;
+};
+
+template <>
+struct FieldCodec<SceneEvent> {
+    static bool read(SceneEvent& out, const Json& j, LoadContext& ctx);
+};
+
+} // namespace rr

@@ -1,0 +1,161 @@
+#pragma once
+// Timed sequences: C++20 coroutines owned by the component that starts them.
+//
+//   Sequence Door::Swing() {
+//       co_await wait(0.5f);                 // scaled seconds
+//       co_await nextFrame();                // one frame
+//       co_await until([this] { return open; });
+//       co_await Settle();                   // another sequence, run to its end
+//   }
+//   startSequence(Swing());
+//
+// A sequence runs at once up to its first wait, then the runtime resumes it once per frame
+// (after every update() and before lateUpdate()) when its wait is over. Waits never end in the
+// frame they began. Sequences stop when their component's object is deactivated or destroyed,
+// or by stopSequence; disabling the component leaves them running.
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace rr {
+
+namespace detail {
+// Size-class free lists for coroutine frames, so that sequences started during play do not
+// reach the heap once the lists are warm.
+void* allocateFrame(std::size_t size);
+void freeFrame(void* p, std::size_t size);
+double sequenceScaledTime();
+double sequenceUnscaledTime();
+std::uint64_t sequenceFrame();
+} // namespace detail
+
+class [[nodiscard]] Sequence {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class WaitKind : std::uint8_t { None, Seconds, RealSeconds, NextFrame, Until, Child };
+
+    struct promise_type {
+        WaitKind kind = WaitKind::None;
+        double wakeTime = 0;             // Seconds / RealSeconds
+        std::uint64_t suspendFrame = 0;  // a wait never ends in the frame it began
+        bool (*check)(void*) = nullptr;  // Until
+        void* checkArg = nullptr;
+        Handle child;                    // Child: the sequence being awaited
+        Handle continuation;             // the sequence awaiting this one
+
+        Sequence get_return_object() noexcept { return Sequence(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(Handle h) noexcept {
+                Handle parent = h.promise().continuation;
+                if (parent) return parent;
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept;
+
+        static void* operator new(std::size_t size) { return detail::allocateFrame(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { detail::freeFrame(p, size); }
+
+        void beginWait(WaitKind k) noexcept {
+            kind = k;
+            suspendFrame = detail::sequenceFrame();
+        }
+        // True when the wait is over and the coroutine may resume now.
+        bool ready() const;
+    };
+
+    Sequence() = default;
+    explicit Sequence(Handle h) : handle_(h) {}
+    Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Sequence& operator=(Sequence&& o) noexcept {
+        if (this != &o) {
+            reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    ~Sequence() { reset(); }
+
+    bool valid() const { return static_cast<bool>(handle_); }
+    Handle release() { return std::exchange(handle_, {}); }
+
+    // Awaiting a sequence runs it inside the awaiting one, to its end.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        handle_.promise().continuation = parent;
+        parent.promise().child = handle_;
+        parent.promise().beginWait(WaitKind::Child);
+        return handle_;
+    }
+    void await_resume() noexcept;
+
+private:
+    void reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+// Waits `seconds` of scaled time (a time scale of 0 holds it).
+struct WaitSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept {
+        auto& p = h.promise();
+        p.beginWait(Sequence::WaitKind::Seconds);
+        p.wakeTime = detail::sequenceScaledTime() + seconds;
+    }
+    void await_resume() const noexcept {}
+};
+inline WaitSeconds wait(float seconds) { return {seconds}; }
+
+// Waits `seconds` of unscaled time (runs while the game is paused).
+struct WaitRealtime {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept {
+        auto& p = h.promise();
+        p.beginWait(Sequence::WaitKind::RealSeconds);
+        p.wakeTime = detail::sequenceUnscaledTime() + seconds;
+    }
+    void await_resume() const noexcept {}
+};
+inline WaitRealtime waitRealtime(float seconds) { return {seconds}; }
+
+// Waits one frame.
+struct WaitNextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept { h.promise().beginWait(Sequence::WaitKind::NextFrame); }
+    void await_resume() const noexcept {}
+};
+inline WaitNextFrame nextFrame() { return {}; }
+
+// Waits until `pred()` is true; checked once per frame, from the next frame on.
+template <class Pred>
+struct WaitUntil {
+    Pred pred;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) noexcept {
+        auto& p = h.promise();
+        p.beginWait(Sequence::WaitKind::Until);
+        p.check = [](void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->pred()); };
+        p.checkArg = this;
+    }
+    void await_resume() const noexcept {}
+};
+template <class Pred>
+WaitUntil<Pred> until(Pred pred) {
+    return {std::move(pred)};
+}
+
+} // namespace rr
