@@ -1,0 +1,21 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/detail/BulletWorld.h"
+
+namespace rr {
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics_detail::World>(*this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
+void PhysicsWorld::stepSimulationOnly(float dt) { impl_->stepBulletOnly(dt); }
+void PhysicsWorld::debugColliders(std::vector<DebugCollider>& out) const { impl_->debugColliders(out); }
+void PhysicsWorld::debugJoints(std::vector<DebugJoint>& out) const { impl_->debugJoints(out); }
+PhysicsWorld::Stats PhysicsWorld::stats() const { return impl_->stats(); }
+
+GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+Transform* Collision::transform() const { return collider ? collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+
+} // namespace rr

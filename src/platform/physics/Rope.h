@@ -1,0 +1,57 @@
+#pragma once
+// A particle rope for drawing: a chain of verlet particles between a start and an end
+// attachment, with a rest length that may change at any time (a length cursor). It does not
+// collide and does not pull on what it is attached to; it hangs, swings and stretches to reach
+// its ends. Stepped by the physics world after every physics step.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+#include <vector>
+
+namespace rr {
+
+class Transform;
+
+namespace physics_detail {
+class World;
+}
+
+class Rope : public Component {
+public:
+    int particleCount = 16;        // at least 2
+    float length = 2;              // rest length, end to end
+    Ref<Transform> startAttachment; // none: the start particle hangs free
+    Ref<Transform> endAttachment;   // none: the end particle hangs free
+    Vec3 startOffset{0};           // attachment points in the attachments' local space
+    Vec3 endOffset{0};
+    float damping = 0.02f;         // fraction of velocity lost per step
+    float gravityScale = 1;
+    int iterations = 8;            // constraint passes per step
+
+    // Particle positions, start to end (world space).
+    const std::vector<Vec3>& positions() const { return positions_; }
+    void setLength(float restLength) { length = restLength; }
+    // The current end-to-end length along the particles.
+    float currentLength() const;
+    // Lays the particles on a straight line from the start attachment toward the end one.
+    void reset();
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    // One simulation step (called by the physics world).
+    void simulate(float dt, const Vec3& gravity);
+
+private:
+    friend class physics_detail::World;
+    Vec3 startPoint() const;
+    Vec3 endPoint() const;
+    std::vector<Vec3> positions_;
+    std::vector<Vec3> previous_;
+    physics_detail::World* world_ = nullptr;
+};
+
+} // namespace rr

@@ -1,0 +1,262 @@
+// Trigger and collision pairs: found after each step from Bullet's contact manifolds (and, for
+// triggers on continuous bodies, from sweeps of their motion), compared with the pairs of the
+// previous step, and delivered through the runtime's hooks.
+
+#include "platform/physics/detail/BulletWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+
+namespace rr::physics_detail {
+
+namespace {
+constexpr float kContactSlop = 0.01f; // same as the solid touch distance in BulletWorld.cpp
+
+std::uint64_t keyOf(const ColliderRec& a, const ColliderRec& b) {
+    return a.id < b.id ? (std::uint64_t(a.id) << 32) | b.id : (std::uint64_t(b.id) << 32) | a.id;
+}
+} // namespace
+
+bool World::meets(const Tag& a, const Tag& b) {
+    if (a.owner && a.owner == b.owner) return false;
+    if (!Layers::collides(a.layer, b.layer)) return false;
+    if (a.trigger || b.trigger) return a.hasBody || b.hasBody;
+    return a.dynamic || b.dynamic;
+}
+
+ColliderRec* World::colliderOf(const btCollisionObject* o, int childIndex) const {
+    if (!o) return nullptr;
+    auto* tag = static_cast<Tag*>(o->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->kind == Tag::Kind::Collider) return static_cast<ColliderRec*>(tag);
+    auto* body = static_cast<BodyRec*>(tag);
+    if (body->children.size() == 1) return body->children[0];
+    if (childIndex >= 0 && std::size_t(childIndex) < body->children.size()) return body->children[std::size_t(childIndex)];
+    return nullptr;
+}
+
+void World::dropPairsOf(std::uint32_t id) {
+    std::erase_if(active_, [id](const ActivePair& p) {
+        return std::uint32_t(p.key >> 32) == id || std::uint32_t(p.key & 0xffffffffu) == id;
+    });
+}
+
+void World::collectPairs() {
+    touches_.clear();
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        std::uint64_t lastKey = 0;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            ColliderRec* c0 = colliderOf(o0, pt.m_index0);
+            ColliderRec* c1 = colliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool trigger = c0->comp->isTrigger || c1->comp->isTrigger;
+            if (pt.getDistance() > (trigger ? 0.0f : kContactSlop)) continue;
+            if (trigger ? !(c0->owner || c1->owner)
+                        : !((c0->owner && c0->owner->dynamic) || (c1->owner && c1->owner->dynamic)))
+                continue;
+            const std::uint64_t key = keyOf(*c0, *c1);
+            if (key == lastKey) continue;
+            lastKey = key;
+            ColliderRec* lo = c0->id < c1->id ? c0 : c1;
+            ColliderRec* hi = lo == c0 ? c1 : c0;
+            touches_.push_back({key, trigger ? PairKind::Trigger : PairKind::Collision, lo, hi, m});
+        }
+    }
+}
+
+namespace {
+// Every collider a trigger's shape passes through on its way from one pose to the next.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    World* world = nullptr;
+    const ColliderRec* self = nullptr;
+    std::vector<ColliderRec*> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* tag = static_cast<const Tag*>(o->getUserPointer());
+        return tag && o != self->object.get() && World::meets(*self, *tag);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (ColliderRec* c = world->colliderOf(r.m_hitCollisionObject, index)) hits.push_back(c);
+        return m_closestHitFraction; // keep sweeping: every hit counts
+    }
+};
+} // namespace
+
+void World::sweepTriggers() {
+    for (auto& up : bodies_) {
+        BodyRec& r = *up;
+        if (r.triggers.empty() || !r.inWorld || r.applied.mode == CollisionDetectionMode::Discrete) continue;
+        const btTransform& now = r.body->getWorldTransform();
+        if ((now.getOrigin() - r.preStepPose.getOrigin()).length2() < 1e-8f) continue;
+        for (ColliderRec* t : r.triggers) {
+            if (!t->shape || !t->shape->isConvex() || !t->inWorld) continue;
+            SweepCallback cb;
+            cb.world = this;
+            cb.self = t;
+            dynamics_->convexSweepTest(static_cast<const btConvexShape*>(t->shape.get()), r.preStepPose * t->localInBody,
+                                       now * t->localInBody, cb, 0.0f);
+            for (ColliderRec* c : cb.hits) {
+                if (c == t) continue;
+                ColliderRec* lo = c->id < t->id ? c : t;
+                ColliderRec* hi = lo == c ? t : c;
+                touches_.push_back({keyOf(*c, *t), PairKind::Trigger, lo, hi, nullptr});
+            }
+        }
+    }
+}
+
+void World::dispatchEvents() {
+    std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
+    nextActive_.clear();
+    events_.clear();
+    // Merge the sorted touches with the sorted pairs of the previous step.
+    std::size_t i = 0, t = 0;
+    while (t < touches_.size() || i < active_.size()) {
+        const bool haveT = t < touches_.size();
+        const bool haveI = i < active_.size();
+        if (haveT && (!haveI || touches_[t].key < active_[i].key)) {
+            const Touch& first = touches_[t];
+            std::size_t end = t;
+            while (end < touches_.size() && touches_[end].key == first.key) ++end;
+            Event e;
+            e.type = first.kind == PairKind::Trigger ? Event::Type::TriggerEnter : Event::Type::CollisionEnter;
+            e.idA = first.a->id;
+            e.idB = first.b->id;
+            e.a = first.a->ref;
+            e.b = first.b->ref;
+            e.touchBegin = t;
+            e.touchEnd = end;
+            events_.push_back(e);
+            nextActive_.push_back({first.key, first.kind, first.a->ref, first.b->ref});
+            t = end;
+        } else if (haveI && (!haveT || active_[i].key < touches_[t].key)) {
+            const ActivePair& gone = active_[i];
+            if (gone.kind == PairKind::Trigger) {
+                Event e;
+                e.type = Event::Type::TriggerExit;
+                e.idA = std::uint32_t(gone.key >> 32);
+                e.idB = std::uint32_t(gone.key & 0xffffffffu);
+                e.a = gone.a;
+                e.b = gone.b;
+                events_.push_back(e);
+            }
+            ++i;
+        } else {
+            nextActive_.push_back(active_[i]);
+            const std::uint64_t key = active_[i].key;
+            while (t < touches_.size() && touches_[t].key == key) ++t;
+            ++i;
+        }
+    }
+    active_.swap(nextActive_);
+    if (events_.empty()) return;
+
+    // Contacts are read before any hook runs: a hook may destroy a body and its manifolds.
+    struct CollisionData {
+        std::size_t begin = 0, end = 0; // in contacts, normals toward side a
+        Vec3 impulseOnA{0};
+        Vec3 velocityA{0}, velocityB{0};
+    };
+    std::vector<ContactPoint> contacts;
+    std::vector<CollisionData> data(events_.size());
+    for (std::size_t k = 0; k < events_.size(); ++k) {
+        const Event& e = events_[k];
+        if (e.type != Event::Type::CollisionEnter) continue;
+        CollisionData& d = data[k];
+        d.begin = contacts.size();
+        const ColliderRec* a = touches_[e.touchBegin].a;
+        const ColliderRec* b = touches_[e.touchBegin].b;
+        for (std::size_t s = e.touchBegin; s < e.touchEnd; ++s) {
+            const btPersistentManifold* m = touches_[s].manifold;
+            if (!m) continue;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() > kContactSlop) continue;
+                const ColliderRec* c0 = colliderOf(m->getBody0(), pt.m_index0);
+                const ColliderRec* c1 = colliderOf(m->getBody1(), pt.m_index1);
+                float sign;
+                if (c0 == a && c1 == b) sign = 1.0f;
+                else if (c0 == b && c1 == a) sign = -1.0f;
+                else continue;
+                // Bullet's normal points from body 1 toward body 0.
+                const Vec3 normal = toRr(pt.m_normalWorldOnB) * sign;
+                ContactPoint cp;
+                cp.point = toRr((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
+                cp.normal = normal;
+                cp.separation = pt.getDistance();
+                contacts.push_back(cp);
+                d.impulseOnA += normal * pt.getAppliedImpulse();
+            }
+        }
+        d.end = contacts.size();
+        if (a->owner) d.velocityA = toRr(a->owner->preStepVelocity);
+        if (b->owner) d.velocityB = toRr(b->owner->preStepVelocity);
+    }
+
+    Runtime& runtime = Runtime::get();
+    auto live = [](const Ref<Collider>& ref, std::uint32_t id) -> Collider* {
+        Collider* c = ref.get();
+        return c && c->rec_ && c->rec_->id == id ? c : nullptr;
+    };
+    // The hook goes to the collider's object and to its body's object when that is another one.
+    auto deliver = [&](Collider& self, Collider& other, const Ref<Collider>& otherRef, auto&& call) {
+        Ref<Collider> selfRef(&self);
+        RigidBody* body = self.attachedRigidbody();
+        Ref<GameObject> bodyObject(body && body->gameObject() != self.gameObject() ? body->gameObject() : nullptr);
+        call(*self.gameObject(), other);
+        if (GameObject* bo = bodyObject.get(); bo && otherRef && selfRef) call(*bo, *otherRef.get());
+    };
+
+    dispatching_ = true;
+    for (std::size_t k = 0; k < events_.size(); ++k) {
+        const Event& e = events_[k];
+        for (int side = 0; side < 2; ++side) {
+            const Ref<Collider>& selfRef = side == 0 ? e.a : e.b;
+            const Ref<Collider>& otherRef = side == 0 ? e.b : e.a;
+            Collider* self = live(selfRef, side == 0 ? e.idA : e.idB);
+            Collider* other = live(otherRef, side == 0 ? e.idB : e.idA);
+            // A pair that ended (or a collider that left) during an earlier hook gets nothing more.
+            if (!self || !other) break;
+            switch (e.type) {
+            case Event::Type::TriggerEnter:
+                deliver(*self, *other, otherRef, [&](GameObject& go, Collider& o) { runtime.dispatchTriggerEnter(go, o); });
+                break;
+            case Event::Type::TriggerExit:
+                deliver(*self, *other, otherRef, [&](GameObject& go, Collider& o) { runtime.dispatchTriggerExit(go, o); });
+                break;
+            case Event::Type::CollisionEnter: {
+                const CollisionData& d = data[k];
+                Collision& c = scratchCollision_;
+                c.collider = other;
+                c.rigidbody = other->attachedRigidbody();
+                c.thisCollider = self;
+                c.contacts.assign(contacts.begin() + std::ptrdiff_t(d.begin), contacts.begin() + std::ptrdiff_t(d.end));
+                const float sign = side == 0 ? 1.0f : -1.0f;
+                if (side == 1)
+                    for (ContactPoint& cp : c.contacts) cp.normal = -cp.normal;
+                c.impulse = d.impulseOnA * sign;
+                c.relativeVelocity = side == 0 ? d.velocityB - d.velocityA : d.velocityA - d.velocityB;
+                deliver(*self, *other, otherRef, [&](GameObject& go, Collider& o) {
+                    c.collider = &o;
+                    runtime.dispatchCollisionEnter(go, c);
+                });
+                break;
+            }
+            }
+        }
+    }
+    dispatching_ = false;
+}
+
+} // namespace rr::physics_detail

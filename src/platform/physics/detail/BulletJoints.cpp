@@ -1,0 +1,353 @@
+// Joints: configurable joints (a 6-DOF constraint for locked and limited axes plus our own
+// angular servo drive), fixed joints and hinge joints.
+
+#include "platform/physics/detail/BulletWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rr::physics_detail {
+
+namespace {
+
+// How much of the remaining angle a drive closes per second, as a multiple of the step rate: 0.3
+// closes 30% of the gap per step when the torque allows, fast enough to hold a pose, slow enough
+// not to ring.
+constexpr float kDriveErp = 0.3f;
+// The fastest a drive turns a joint, radians per second.
+constexpr float kDriveMaxSpeed = 20.0f;
+
+// Pulls a joint frame toward its target orientation relative to the connected frame. Each of the
+// three joint axes is one solver row: a velocity target proportional to the remaining angle about
+// that axis, bounded by the drive's torque. Being a velocity constraint with bounded impulses it
+// is stable at any stiffness, unlike an explicit spring, and it damps itself.
+class DriveConstraint final : public btTypedConstraint {
+public:
+    DriveConstraint(btRigidBody& a, btRigidBody& b, const btQuaternion& frameA, const btQuaternion& frameB)
+        : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b), frameA_(frameA), frameB_(frameB) {}
+
+    void set(const Quat& target, float xTorque, float yzTorque) {
+        Quat t = target;
+        const float len = std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z + t.w * t.w);
+        t = len > 1e-6f ? t / len : Quat(1, 0, 0, 0);
+        targetInverse_ = toBt(t).inverse();
+        xTorque_ = std::max(0.0f, xTorque);
+        yzTorque_ = std::max(0.0f, yzTorque);
+    }
+
+    void getInfo1(btConstraintInfo1* info) override {
+        info->m_numConstraintRows = (xTorque_ > 0 ? 1 : 0) + (yzTorque_ > 0 ? 2 : 0);
+        info->nub = 0;
+    }
+
+    void getInfo2(btConstraintInfo2* info) override {
+        const btQuaternion current = m_rbA.getCenterOfMassTransform().getRotation() * frameA_;
+        const btQuaternion goal = m_rbB.getCenterOfMassTransform().getRotation() * frameB_ * targetInverse_;
+        btQuaternion e = goal * current.inverse();
+        if (e.w() < 0) e = -e;
+        const btVector3 v(e.x(), e.y(), e.z());
+        const float s = v.length();
+        const btVector3 rotation = s > 1e-7f ? v * (2.0f * std::atan2(s, e.w()) / s) : v * 2.0f;
+        const btMatrix3x3 axes(current);
+        int row = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float torque = k == 0 ? xTorque_ : yzTorque_;
+            if (torque <= 0) continue;
+            const btVector3 axis = axes.getColumn(k);
+            const int r = row * info->rowskip;
+            for (int i = 0; i < 3; ++i) {
+                info->m_J1angularAxis[r + i] = axis[i];
+                info->m_J2angularAxis[r + i] = -axis[i];
+            }
+            const float speed = std::clamp(rotation.dot(axis) * info->fps * kDriveErp, -kDriveMaxSpeed, kDriveMaxSpeed);
+            info->m_constraintError[r] = speed;
+            info->m_lowerLimit[r] = -torque / info->fps;
+            info->m_upperLimit[r] = torque / info->fps;
+            info->cfm[r] = 0;
+            ++row;
+        }
+    }
+
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+
+private:
+    btQuaternion frameA_, frameB_;
+    btQuaternion targetInverse_ = btQuaternion::getIdentity();
+    float xTorque_ = 0, yzTorque_ = 0;
+};
+
+float driveTorque(const JointDrive& d) {
+    return std::min(std::max(0.0f, d.maximumForce), std::max(0.0f, d.positionSpring) * kDriveTorquePerSpring);
+}
+
+// The joint frame in its object's space: X along `axis`, Y along `secondary` made perpendicular.
+Quat jointFrame(const Vec3& axis, const Vec3& secondary) {
+    Vec3 x = math::normalized(axis);
+    if (math::sqrMagnitude(x) < 1e-8f) x = Vec3(1, 0, 0);
+    Vec3 z = glm::cross(x, secondary);
+    if (math::sqrMagnitude(z) < 1e-8f) z = glm::cross(x, std::fabs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1));
+    z = math::normalized(z);
+    const Vec3 y = glm::cross(z, x);
+    return glm::quat_cast(Mat3(x, y, z));
+}
+
+// A frame whose Z is `axis` (Bullet's hinge axis).
+Quat hingeFrame(const Vec3& axis) {
+    Vec3 z = math::normalized(axis);
+    if (math::sqrMagnitude(z) < 1e-8f) z = Vec3(1, 0, 0);
+    Vec3 x = glm::cross(std::fabs(z.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), z);
+    x = math::normalized(x);
+    const Vec3 y = glm::cross(z, x);
+    return glm::quat_cast(Mat3(x, y, z));
+}
+
+Quat frameOf(const Joint& j) {
+    if (auto* c = dynamic_cast<const ConfigurableJoint*>(&j)) return jointFrame(c->axis, c->secondaryAxis);
+    if (dynamic_cast<const HingeJoint*>(&j)) return hingeFrame(j.axis);
+    return Quat(1, 0, 0, 0);
+}
+
+btTransform rigidPose(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
+
+void motionLimits(ConfigurableJointMotion m, float lo, float hi, float& outLo, float& outHi) {
+    switch (m) {
+    case ConfigurableJointMotion::Locked: outLo = outHi = 0; break;
+    case ConfigurableJointMotion::Limited: outLo = lo; outHi = hi; break;
+    case ConfigurableJointMotion::Free: outLo = 1; outHi = -1; break; // lower above upper: free
+    }
+}
+
+} // namespace
+
+JointConfig World::configOf(const Joint& j) {
+    JointConfig c;
+    c.connected = j.connectedBody.get();
+    c.anchor = j.anchor;
+    c.connectedAnchor = j.connectedAnchor;
+    c.axis = j.axis;
+    c.autoConfigure = j.autoConfigureConnectedAnchor;
+    c.enableCollision = j.enableCollision;
+    c.breakForce = j.breakForce;
+    if (auto* k = dynamic_cast<const ConfigurableJoint*>(&j)) {
+        c.secondaryAxis = k->secondaryAxis;
+        const ConfigurableJointMotion m[6] = {k->xMotion,        k->yMotion,        k->zMotion,
+                                              k->angularXMotion, k->angularYMotion, k->angularZMotion};
+        for (int i = 0; i < 6; ++i) c.motions[i] = std::uint8_t(m[i]);
+        c.linearLimit = k->linearLimit;
+        c.lowX = k->lowAngularXLimit;
+        c.highX = k->highAngularXLimit;
+        c.limitY = k->angularYLimit;
+        c.limitZ = k->angularZLimit;
+    } else if (auto* h = dynamic_cast<const HingeJoint*>(&j)) {
+        c.useLimits = h->useLimits;
+        c.hingeMin = h->limits.min;
+        c.hingeMax = h->limits.max;
+    }
+    return c;
+}
+
+void World::addJoint(Joint& c) {
+    if (c.rec_) return;
+    auto rec = std::make_unique<JointRec>();
+    rec->comp = &c;
+    rec->index = joints_.size();
+    c.rec_ = rec.get();
+    c.world_ = this;
+    joints_.push_back(std::move(rec));
+    structureDirty_ = true;
+}
+
+void World::removeJoint(Joint& c) {
+    JointRec* j = c.rec_;
+    if (!j) return;
+    unbuildJoint(*j);
+    c.rec_ = nullptr;
+    c.world_ = nullptr;
+    const std::size_t i = j->index;
+    if (i + 1 != joints_.size()) {
+        std::swap(joints_[i], joints_.back());
+        joints_[i]->index = i;
+    }
+    joints_.pop_back();
+}
+
+void World::unbuildJoint(JointRec& j) {
+    if (j.main) dynamics_->removeConstraint(j.main.get());
+    if (j.drive) dynamics_->removeConstraint(j.drive.get());
+    j.main.reset();
+    j.drive.reset();
+    if (j.a) {
+        j.a->joints.erase(std::remove(j.a->joints.begin(), j.a->joints.end(), &j), j.a->joints.end());
+        j.a->body->activate(true);
+    }
+    if (j.b) {
+        j.b->joints.erase(std::remove(j.b->joints.begin(), j.b->joints.end(), &j), j.b->joints.end());
+        j.b->body->activate(true);
+    }
+    j.a = j.b = nullptr;
+    if (j.built) structureDirty_ = true;
+    j.built = false;
+}
+
+void World::dropJointsOf(BodyRec& r, bool bodyLeaving) {
+    const std::vector<JointRec*> joints = r.joints;
+    for (JointRec* j : joints) {
+        const bool connectedLeft = bodyLeaving && j->b == &r;
+        unbuildJoint(*j);
+        if (connectedLeft) j->lostConnection = true;
+    }
+}
+
+void World::buildJoint(JointRec& j) {
+    Joint& c = *j.comp;
+    auto it = bodyByObject_.find(c.gameObject());
+    if (it == bodyByObject_.end() || !it->second->inWorld) return; // waits for its own body
+    BodyRec* a = it->second;
+    RigidBody* connected = c.connectedBody.get();
+    BodyRec* b = nullptr;
+    if (connected) {
+        if (!connected->rec_ || !connected->rec_->inWorld) return; // waits for the connected body
+        b = connected->rec_;
+        if (b == a) {
+            log::errorOn(c.gameObject(), "a joint cannot connect its body to itself");
+            return;
+        }
+        j.lostConnection = false;
+    } else if (j.lostConnection) {
+        return; // its connected body went away: it holds nothing until given a new one
+    }
+
+    const Transform& ta = *a->transform;
+    const Quat frame = frameOf(c);
+    const Vec3 anchorWorld = ta.transformPoint(c.anchor);
+    const Quat bRotation = b ? b->transform->rotation() : Quat(1, 0, 0, 0);
+    if (!c.restCaptured_ || c.restConnected_.get() != connected) {
+        c.restRelative_ = glm::normalize(glm::inverse(bRotation) * ta.rotation() * frame);
+        c.restConnected_.reset(connected);
+        c.restCaptured_ = true;
+        if (c.autoConfigureConnectedAnchor) c.connectedAnchor = b ? b->transform->inverseTransformPoint(anchorWorld) : anchorWorld;
+    }
+    const Vec3 connectedWorld = b ? b->transform->transformPoint(c.connectedAnchor) : c.connectedAnchor;
+
+    btRigidBody& rbA = *a->body;
+    btRigidBody& rbB = b ? *b->body : btTypedConstraint::getFixedBody();
+    const btTransform comA = rigidPose(ta) * a->comOffset;
+    const btTransform frameA = comA.inverse() * toBt(anchorWorld, ta.rotation() * frame);
+    btTransform frameB = toBt(connectedWorld, bRotation * c.restRelative_);
+    if (b) frameB = (rigidPose(*b->transform) * b->comOffset).inverse() * frameB;
+
+    if (auto* k = dynamic_cast<ConfigurableJoint*>(&c)) {
+        const ConfigurableJointMotion m[6] = {k->xMotion,        k->yMotion,        k->zMotion,
+                                              k->angularXMotion, k->angularYMotion, k->angularZMotion};
+        const bool any = std::any_of(std::begin(m), std::end(m), [](auto x) { return x != ConfigurableJointMotion::Free; });
+        if (any) {
+            auto g = std::make_unique<btGeneric6DofSpring2Constraint>(rbA, rbB, frameA, frameB, RO_XYZ);
+            btVector3 lo, hi;
+            for (int i = 0; i < 3; ++i) {
+                float l, h;
+                motionLimits(m[i], -k->linearLimit, k->linearLimit, l, h);
+                lo[i] = l;
+                hi[i] = h;
+            }
+            g->setLinearLowerLimit(lo);
+            g->setLinearUpperLimit(hi);
+            const float angLo[3] = {k->lowAngularXLimit, -k->angularYLimit, -k->angularZLimit};
+            const float angHi[3] = {k->highAngularXLimit, k->angularYLimit, k->angularZLimit};
+            for (int i = 0; i < 3; ++i) {
+                float l, h;
+                motionLimits(m[3 + i], angLo[i] * kDeg2Rad, angHi[i] * kDeg2Rad, l, h);
+                lo[i] = l;
+                hi[i] = h;
+            }
+            g->setAngularLowerLimit(lo);
+            g->setAngularUpperLimit(hi);
+            // Locked axes are meant to hold: close most of any gap every step.
+            for (int i = 0; i < 6; ++i) g->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
+            j.main = std::move(g);
+        }
+        j.drive = std::make_unique<DriveConstraint>(rbA, rbB, frameA.getRotation(), frameB.getRotation());
+        j.xDrive = k->angularXDrive;
+        j.yzDrive = k->angularYZDrive;
+        j.target = k->targetRotation;
+        static_cast<DriveConstraint&>(*j.drive).set(j.target, driveTorque(j.xDrive), driveTorque(j.yzDrive));
+    } else if (auto* h = dynamic_cast<HingeJoint*>(&c)) {
+        auto hinge = std::make_unique<btHingeConstraint>(rbA, rbB, frameA, frameB, false);
+        // Bullet's hinge angle is the current frame seen from the rest frame: the opposite sense.
+        if (h->useLimits) hinge->setLimit(-h->limits.max * kDeg2Rad, -h->limits.min * kDeg2Rad);
+        j.main = std::move(hinge);
+    } else {
+        // A weld keeps the pose the two bodies have now.
+        const btTransform bodyB = b ? rigidPose(*b->transform) * b->comOffset : btTransform::getIdentity();
+        const btTransform weldB = bodyB.inverse() * comA;
+        j.main = std::make_unique<btFixedConstraint>(rbA, rbB, btTransform::getIdentity(), weldB);
+    }
+
+    const bool disableCollisions = !c.enableCollision && b;
+    if (j.main) {
+        if (c.breakForce < 1e30f) j.main->setBreakingImpulseThreshold(std::max(0.0f, c.breakForce) * lastDt_);
+        dynamics_->addConstraint(j.main.get(), disableCollisions);
+    }
+    if (j.drive) dynamics_->addConstraint(j.drive.get(), disableCollisions && !j.main);
+    j.a = a;
+    j.b = b;
+    a->joints.push_back(&j);
+    if (b) b->joints.push_back(&j);
+    j.config = configOf(c);
+    j.built = true;
+    rbA.activate(true);
+    if (b) rbB.activate(true);
+}
+
+void World::syncJoint(JointRec& j) {
+    const Joint& c = *j.comp;
+    if (!(configOf(c) == j.config)) {
+        unbuildJoint(j);
+        return; // rebuilt by the flush that follows
+    }
+    auto* k = dynamic_cast<const ConfigurableJoint*>(&c);
+    if (!k || !j.drive) return;
+    if (k->targetRotation == j.target && k->angularXDrive == j.xDrive && k->angularYZDrive == j.yzDrive) return;
+    j.target = k->targetRotation;
+    j.xDrive = k->angularXDrive;
+    j.yzDrive = k->angularYZDrive;
+    static_cast<DriveConstraint&>(*j.drive).set(j.target, driveTorque(j.xDrive), driveTorque(j.yzDrive));
+    j.a->body->activate(true);
+    if (j.b) j.b->body->activate(true);
+}
+
+void World::jointDrivesChanged(Joint& c) {
+    JointRec* j = c.rec_;
+    if (j && j->built) syncJoint(*j);
+}
+
+void World::checkBrokenJoints() {
+    for (auto& up : joints_) {
+        JointRec& j = *up;
+        if (!j.built || !j.main || j.main->isEnabled()) continue;
+        unbuildJoint(j);
+        j.lostConnection = true;
+        Runtime::get().destroy(j.comp);
+    }
+}
+
+Quat World::jointRotation(const ConfigurableJoint& k) const {
+    const Transform& t = *k.transform();
+    const Quat current = t.rotation() * jointFrame(k.axis, k.secondaryAxis);
+    const RigidBody* connected = k.connectedBody.get();
+    const Quat rest = (connected ? connected->transform()->rotation() : Quat(1, 0, 0, 0)) * static_cast<const Joint&>(k).restRelative_;
+    return glm::normalize(glm::inverse(current) * rest);
+}
+
+float World::hingeAngle(const HingeJoint& h) const {
+    const JointRec* j = static_cast<const Joint&>(h).rec_;
+    if (!j || !j->built || !j->main) return 0;
+    return -static_cast<btHingeConstraint&>(*j->main).getHingeAngle() * kRad2Deg;
+}
+
+} // namespace rr::physics_detail

@@ -1,0 +1,847 @@
+#include "platform/physics/detail/BulletWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rr::physics_detail {
+
+namespace {
+
+// A solid pair counts as touching while its closest points are at most this far apart; resting
+// contacts hover around zero, so this keeps a resting pair from flickering.
+constexpr float kContactSlop = 0.01f;
+// Bodies spin no faster than this (radians per second): keeps a violent hit from winding a
+// ragdoll up into an explosion.
+constexpr float kMaxAngularSpeed = 50.0f;
+// A kinematic body moved by its transform further than this in one step is placed, not swept:
+// a teleport must not launch whatever it lands next to.
+constexpr float kTeleportDistance = 2.0f;
+// Below these speeds for two seconds a body may fall asleep.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+btTransform rigidPose(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
+
+btTransform colliderWorldPose(const Collider& c) {
+    const Transform& t = *c.transform();
+    return btTransform(toBt(t.rotation()), toBt(t.transformPoint(c.center)));
+}
+
+Vec3 absScale(const Transform& t) {
+    const Vec3 s = t.lossyScale();
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+bool samePose(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-8f) return false;
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-6f;
+}
+
+ColliderFields fieldsOf(const Collider& c, const Vec3& scale) {
+    ColliderFields f;
+    f.isTrigger = c.isTrigger;
+    f.center = c.center;
+    f.scale = scale;
+    switch (c.shapeType()) {
+    case Collider::Shape::Box: f.dims = static_cast<const BoxCollider&>(c).size; break;
+    case Collider::Shape::Sphere: f.dims = Vec3(static_cast<const SphereCollider&>(c).radius, 0, 0); break;
+    case Collider::Shape::Capsule: {
+        const auto& k = static_cast<const CapsuleCollider&>(c);
+        f.dims = Vec3(k.radius, k.height, float(k.direction));
+        break;
+    }
+    case Collider::Shape::Mesh: {
+        const auto& m = static_cast<const MeshCollider&>(c);
+        f.dims = Vec3(m.convex ? 1.0f : 0.0f, float(m.vertices.size()), float(m.triangles.size()));
+        f.mesh = m.sharedMesh ? static_cast<const void*>(m.sharedMesh.get())
+                              : (m.vertices.empty() ? nullptr : static_cast<const void*>(m.vertices.data()));
+        break;
+    }
+    }
+    return f;
+}
+
+// Skips pairs that must not meet this step and clears what they had, so a pair whose layers or
+// bodies changed stops pushing at once.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto* t0 = static_cast<const Tag*>(o0->getUserPointer());
+    auto* t1 = static_cast<const Tag*>(o1->getUserPointer());
+    if (t0 && t1 && !World::meets(*t0, *t1)) {
+        if (pair.m_algorithm) {
+            static btManifoldArray manifolds;
+            manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+template <class T>
+void swapRemove(std::vector<std::unique_ptr<T>>& v, T* item) {
+    const std::size_t i = item->index;
+    if (i + 1 != v.size()) {
+        std::swap(v[i], v.back());
+        v[i]->index = i;
+    }
+    v.pop_back();
+}
+
+template <class T>
+void eraseValue(std::vector<T*>& v, T* value) {
+    v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+float volumeOf(const btCollisionShape& s) {
+    btVector3 lo, hi;
+    s.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 d = hi - lo;
+    return std::max(1e-6f, d.x() * d.y() * d.z());
+}
+
+} // namespace
+
+World& liveWorld() { return Runtime::get().system<PhysicsWorld>().impl(); }
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+World::World(PhysicsWorld& owner) : owner_(owner) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&nearCallback);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    dynamics_->setGravity(toBt(gravity_));
+    // Static objects are re-bounded by hand when code moves them; everything awake is
+    // re-bounded by Bullet every step.
+    dynamics_->setForceUpdateAllAabbs(false);
+    querySphere_ = std::make_unique<btSphereShape>(1.0f);
+    queryObject_ = std::make_unique<btCollisionObject>();
+    queryObject_->setCollisionShape(querySphere_.get());
+}
+
+World::~World() {
+    for (auto& j : joints_) {
+        unbuildJoint(*j);
+        j->comp->rec_ = nullptr;
+        j->comp->world_ = nullptr;
+    }
+    for (auto& c : colliders_) {
+        if (c->object && c->inWorld) dynamics_->removeCollisionObject(c->object.get());
+        c->comp->rec_ = nullptr;
+        c->comp->world_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        if (b->inWorld) dynamics_->removeRigidBody(b->body.get());
+        b->body->setCollisionShape(&emptyShape_);
+        b->comp->rec_ = nullptr;
+        b->comp->world_ = nullptr;
+    }
+    for (Rope* r : ropes_) r->world_ = nullptr;
+    joints_.clear();
+    bodies_.clear();
+    colliders_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bodies
+
+void World::addBody(RigidBody& c) {
+    if (c.rec_) return;
+    GameObject* go = c.gameObject();
+    if (bodyByObject_.count(go)) {
+        log::errorOn(go, "a second RigidBody on one object is ignored");
+        return;
+    }
+    auto rec = std::make_unique<BodyRec>();
+    rec->comp = &c;
+    rec->transform = c.transform();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape_, btVector3(1, 1, 1));
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserPointer(static_cast<Tag*>(rec.get()));
+    rec->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    rec->body->setCenterOfMassTransform(rigidPose(*rec->transform));
+    rec->layer = go->layer;
+    rec->hasBody = true;
+    rec->owner = rec.get();
+    rec->index = bodies_.size();
+    rec->applied.isKinematic = !c.isKinematic; // forces the first application
+    c.rec_ = rec.get();
+    c.world_ = this;
+    bodyByObject_[go] = rec.get();
+    applyBodyFields(*rec, true);
+    bodies_.push_back(std::move(rec));
+    ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
+}
+
+void World::removeBody(RigidBody& c) {
+    BodyRec* r = c.rec_;
+    if (!r) return;
+    dropJointsOf(*r, true);
+    for (ColliderRec* s : r->solids) {
+        dropPairsOf(s->id);
+        s->owner = nullptr;
+        s->needsResolve = true;
+    }
+    for (ColliderRec* t : r->triggers) {
+        dropPairsOf(t->id);
+        t->owner = nullptr;
+        t->hasBody = t->dynamic = false;
+        t->needsResolve = true;
+    }
+    r->solids.clear();
+    r->triggers.clear();
+    r->children.clear();
+    removeBodyFromBullet(*r);
+    r->body->setCollisionShape(&emptyShape_);
+    bodyByObject_.erase(c.gameObject());
+    c.rec_ = nullptr;
+    c.world_ = nullptr;
+    swapRemove(bodies_, r);
+    ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
+}
+
+void World::removeBodyFromBullet(BodyRec& r) {
+    if (!r.inWorld) return;
+    dynamics_->removeRigidBody(r.body.get());
+    r.inWorld = false;
+    structureDirty_ = true;
+}
+
+void World::updateTagFlags(BodyRec& r) {
+    r.dynamic = !r.applied.isKinematic;
+    for (ColliderRec* t : r.triggers) {
+        t->hasBody = true;
+        t->dynamic = r.dynamic;
+    }
+}
+
+void World::applyBodyFields(BodyRec& r, bool force) {
+    const RigidBody& c = *r.comp;
+    BodyFields f;
+    f.mass = c.mass;
+    f.drag = c.drag;
+    f.angularDrag = c.angularDrag;
+    f.useGravity = c.useGravity;
+    f.isKinematic = c.isKinematic;
+    f.mode = c.collisionDetectionMode;
+    f.constraints = c.constraints;
+    if (!force && f == r.applied) return;
+    const bool kinematicChanged = f.isKinematic != r.applied.isKinematic;
+    btRigidBody& b = *r.body;
+    const float mass = std::max(f.mass, 1e-4f);
+    int flags = b.getCollisionFlags();
+    if (f.isKinematic) {
+        b.setMassProps(0, btVector3(0, 0, 0));
+        // setMassProps marks a massless body static; a kinematic one is moved, not fixed.
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (kinematicChanged) {
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+        }
+    } else {
+        b.setMassProps(mass, r.unitInertia * mass);
+        flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    }
+    b.setCollisionFlags(flags);
+    b.updateInertiaTensor();
+    if (f.useGravity && !f.isKinematic) {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(toBt(gravity_));
+    } else {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    }
+    auto damping = [](float d) { return std::clamp(1.0f - std::exp(-std::max(0.0f, d)), 0.0f, 1.0f); };
+    b.setDamping(damping(f.drag), damping(f.angularDrag));
+    auto freeze = [&](RigidbodyConstraints flag) { return hasFlag(f.constraints, flag) ? 0.0f : 1.0f; };
+    b.setLinearFactor(btVector3(freeze(RigidbodyConstraints::FreezePositionX), freeze(RigidbodyConstraints::FreezePositionY),
+                                freeze(RigidbodyConstraints::FreezePositionZ)));
+    b.setAngularFactor(btVector3(freeze(RigidbodyConstraints::FreezeRotationX), freeze(RigidbodyConstraints::FreezeRotationY),
+                                 freeze(RigidbodyConstraints::FreezeRotationZ)));
+    if (f.mode != CollisionDetectionMode::Discrete && !r.children.empty()) {
+        btVector3 lo, hi;
+        b.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        const float smallest = std::max(1e-3f, std::min({half.x(), half.y(), half.z()}));
+        b.setCcdMotionThreshold(smallest * 0.5f);
+        b.setCcdSweptSphereRadius(smallest * 0.8f);
+    } else {
+        b.setCcdMotionThreshold(0);
+        b.setCcdSweptSphereRadius(0);
+    }
+    r.applied = f;
+    updateTagFlags(r);
+    if (kinematicChanged && !force) wake(r);
+}
+
+void World::wake(BodyRec& r) {
+    r.sleepRequested = false;
+    r.body->activate(true);
+}
+
+btTransform World::objectPoseOf(const BodyRec& r) const {
+    return r.body->getCenterOfMassTransform() * r.comOffset.inverse();
+}
+
+void World::setMoveTarget(BodyRec& r, const Vec3* position, const Quat* rotation) {
+    btTransform current = r.hasMoveTarget ? r.moveTarget : objectPoseOf(r);
+    if (position) current.setOrigin(toBt(*position));
+    if (rotation) current.setRotation(toBt(glm::normalize(*rotation)));
+    if (r.applied.isKinematic) {
+        r.moveTarget = current;
+        r.hasMoveTarget = true;
+    } else {
+        r.body->setCenterOfMassTransform(current * r.comOffset);
+        r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
+        placeTriggers(r);
+    }
+    wake(r);
+}
+
+void World::applyForce(BodyRec& r, const Vec3& force, const Vec3* at, ForceMode mode) {
+    btRigidBody& b = *r.body;
+    if (r.applied.isKinematic) return;
+    btVector3 f = toBt(force);
+    const float m = b.getInvMass() > 0 ? 1.0f / b.getInvMass() : 0.0f;
+    const btVector3 rel = at ? toBt(*at) - b.getCenterOfMassPosition() : btVector3(0, 0, 0);
+    switch (mode) {
+    case ForceMode::Acceleration: f *= m; [[fallthrough]];
+    case ForceMode::Force:
+        if (at) b.applyForce(f, rel);
+        else b.applyCentralForce(f);
+        break;
+    case ForceMode::VelocityChange: f *= m; [[fallthrough]];
+    case ForceMode::Impulse:
+        if (at) b.applyImpulse(f, rel);
+        else b.applyCentralImpulse(f);
+        break;
+    }
+    wake(r);
+}
+
+void World::applyTorque(BodyRec& r, const Vec3& torque, ForceMode mode) {
+    btRigidBody& b = *r.body;
+    if (r.applied.isKinematic) return;
+    btVector3 t = toBt(torque);
+    const btMatrix3x3 inertia = b.getInvInertiaTensorWorld().inverse();
+    switch (mode) {
+    case ForceMode::Acceleration: t = inertia * t; [[fallthrough]];
+    case ForceMode::Force: b.applyTorque(t); break;
+    case ForceMode::VelocityChange: t = inertia * t; [[fallthrough]];
+    case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
+    }
+    wake(r);
+}
+
+void World::setGravity(const Vec3& g) {
+    gravity_ = g;
+    dynamics_->setGravity(toBt(g));
+    for (auto& b : bodies_) {
+        applyBodyFields(*b, true);
+        b->body->activate(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colliders
+
+void World::addCollider(Collider& c) {
+    if (c.rec_) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->comp = &c;
+    rec->ref.reset(&c);
+    rec->transform = c.transform();
+    rec->id = nextColliderId_++;
+    rec->layer = c.gameObject()->layer;
+    rec->trigger = c.isTrigger;
+    rec->index = colliders_.size();
+    c.rec_ = rec.get();
+    c.world_ = this;
+    colliders_.push_back(std::move(rec));
+    ownersDirty_ = structureDirty_ = true;
+}
+
+void World::removeCollider(Collider& c) {
+    ColliderRec* r = c.rec_;
+    if (!r) return;
+    dropPairsOf(r->id);
+    detachCollider(*r);
+    c.rec_ = nullptr;
+    c.world_ = nullptr;
+    swapRemove(colliders_, r);
+}
+
+void World::detachCollider(ColliderRec& c) {
+    if (BodyRec* b = c.owner) {
+        if (c.object) {
+            eraseValue(b->triggers, &c);
+        } else {
+            eraseValue(b->solids, &c);
+            // The body's shape refers to this collider's shape: take the body out of the
+            // simulation until the next flush rebuilds it.
+            removeBodyFromBullet(*b);
+            b->body->setCollisionShape(&emptyShape_);
+            b->compound.reset();
+            b->children.clear();
+            b->shapeDirty = true;
+        }
+        c.owner = nullptr;
+    }
+    removeOwnObject(c);
+    c.object.reset();
+    c.hasBody = c.dynamic = false;
+    structureDirty_ = true;
+}
+
+void World::removeOwnObject(ColliderRec& c) {
+    if (c.object && c.inWorld) dynamics_->removeCollisionObject(c.object.get());
+    c.inWorld = false;
+}
+
+void World::addOwnObject(ColliderRec& c) {
+    if (!c.object || c.inWorld || !c.shape) return;
+    const bool isStatic = c.owner == nullptr;
+    int flags = 0;
+    if (c.comp->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    c.object->setCollisionFlags(flags);
+    c.object->setCollisionShape(c.shape.get());
+    if (isStatic) {
+        c.object->setWorldTransform(colliderWorldPose(*c.comp));
+    } else {
+        c.object->setWorldTransform(c.owner->body->getWorldTransform() * c.localInBody);
+    }
+    c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+    const int group = isStatic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
+    const int mask = isStatic ? (btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) : btBroadphaseProxy::AllFilter;
+    dynamics_->addCollisionObject(c.object.get(), group, mask);
+    // Static objects sleep like Bullet's own static bodies: they are re-bounded by hand.
+    c.object->forceActivationState(isStatic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    c.inWorld = true;
+}
+
+void World::attachCollider(ColliderRec& c, BodyRec* owner) {
+    c.owner = owner;
+    c.trigger = c.comp->isTrigger;
+    c.hasBody = owner != nullptr;
+    c.dynamic = owner && owner->dynamic;
+    if (owner && !c.comp->isTrigger) {
+        owner->solids.push_back(&c);
+        removeBodyFromBullet(*owner);
+        owner->body->setCollisionShape(&emptyShape_);
+        owner->compound.reset();
+        owner->children.clear();
+        owner->shapeDirty = true;
+    } else {
+        if (!c.object) {
+            c.object = std::make_unique<btCollisionObject>();
+            c.object->setUserPointer(static_cast<Tag*>(&c));
+        }
+        if (owner) {
+            owner->triggers.push_back(&c);
+            const btTransform bodyPose = rigidPose(*owner->transform) * owner->comOffset;
+            c.localInBody = bodyPose.inverse() * colliderWorldPose(*c.comp);
+        }
+    }
+    structureDirty_ = true;
+}
+
+void World::rebuildColliderShape(ColliderRec& c) {
+    if (c.owner && !c.object) {
+        BodyRec& b = *c.owner;
+        removeBodyFromBullet(b);
+        b.body->setCollisionShape(&emptyShape_);
+        b.compound.reset();
+        b.children.clear();
+        b.shapeDirty = true;
+    }
+    const bool hadObject = c.object && c.inWorld;
+    removeOwnObject(c);
+
+    const Collider& comp = *c.comp;
+    const Vec3 s = absScale(*c.transform);
+    c.built = fieldsOf(comp, s);
+    c.shape.reset();
+    c.meshData.reset();
+    switch (comp.shapeType()) {
+    case Collider::Shape::Box: {
+        const Vec3 size = static_cast<const BoxCollider&>(comp).size;
+        const btVector3 half(std::max(1e-4f, std::fabs(size.x) * s.x * 0.5f), std::max(1e-4f, std::fabs(size.y) * s.y * 0.5f),
+                             std::max(1e-4f, std::fabs(size.z) * s.z * 0.5f));
+        auto box = std::make_unique<btBoxShape>(half);
+        // Bullet rounds boxes by their margin from the inside; thin boxes need a thin margin.
+        box->setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
+        c.shape = std::move(box);
+        break;
+    }
+    case Collider::Shape::Sphere: {
+        const float r = static_cast<const SphereCollider&>(comp).radius * std::max({s.x, s.y, s.z});
+        c.shape = std::make_unique<btSphereShape>(std::max(1e-4f, r));
+        break;
+    }
+    case Collider::Shape::Capsule: {
+        const auto& k = static_cast<const CapsuleCollider&>(comp);
+        const int axis = std::clamp(k.direction, 0, 2);
+        const float along = s[axis];
+        const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        const float r = std::max(1e-4f, k.radius * across);
+        const float cylinder = std::max(0.0f, k.height * along - 2.0f * r);
+        if (axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (axis == 1) c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        else c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        break;
+    }
+    case Collider::Shape::Mesh: {
+        const auto& m = static_cast<const MeshCollider&>(comp);
+        const std::vector<Vec3>* verts = nullptr;
+        const std::vector<std::uint32_t>* tris = nullptr;
+        std::shared_ptr<const MeshData> provided;
+        if (!m.vertices.empty()) {
+            verts = &m.vertices;
+            tris = &m.triangles;
+        } else if (m.sharedMesh) {
+            verts = &m.sharedMesh->vertices;
+            tris = &m.sharedMesh->triangles;
+        } else if (MeshCollider::meshProvider()) {
+            provided = MeshCollider::meshProvider()(*m.gameObject());
+            if (provided) {
+                verts = &provided->vertices;
+                tris = &provided->triangles;
+            }
+        }
+        if (!verts || verts->empty()) {
+            log::warningOn(m.gameObject(), "mesh collider has no vertices; it collides with nothing");
+            break;
+        }
+        c.meshVertices.resize(verts->size());
+        for (std::size_t i = 0; i < verts->size(); ++i) c.meshVertices[i] = (*verts)[i] * s;
+        const bool asMesh = !m.convex && c.owner == nullptr && tris->size() >= 3;
+        if (asMesh) {
+            c.meshIndices.assign(tris->begin(), tris->end() - std::ptrdiff_t(tris->size() % 3));
+            auto* array = new btTriangleIndexVertexArray(int(c.meshIndices.size() / 3), c.meshIndices.data(), 3 * int(sizeof(int)),
+                                                         int(c.meshVertices.size()), &c.meshVertices[0].x, int(sizeof(Vec3)));
+            c.meshData.reset(array);
+            c.shape = std::make_unique<btBvhTriangleMeshShape>(array, true);
+        } else {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const Vec3& v : c.meshVertices) hull->addPoint(toBt(v), false);
+            hull->recalcLocalAabb();
+            hull->optimizeConvexHull();
+            hull->setMargin(0.01f);
+            c.shape = std::move(hull);
+        }
+        break;
+    }
+    }
+    c.shapeDirty = false;
+    if (c.object && c.shape) {
+        c.object->setCollisionShape(c.shape.get());
+        if (hadObject || !c.inWorld) addOwnObject(c);
+    }
+    structureDirty_ = true;
+}
+
+void World::resolveOwners() {
+    for (auto& up : colliders_) {
+        ColliderRec& c = *up;
+        BodyRec* found = nullptr;
+        std::vector<Transform*> chain;
+        for (Transform* t = c.transform; t; t = t->parent()) {
+            if (t != c.transform) chain.push_back(t);
+            auto it = bodyByObject_.find(t->gameObject());
+            if (it != bodyByObject_.end()) {
+                found = it->second;
+                break;
+            }
+        }
+        const bool triggerChanged = c.trigger != c.comp->isTrigger;
+        if (found != c.owner || triggerChanged || c.needsResolve || (!c.owner && !c.object)) {
+            if (c.owner || c.object) {
+                dropPairsOf(c.id);
+                detachCollider(c);
+            }
+            if (!c.shape || c.shapeDirty) rebuildColliderShape(c);
+            attachCollider(c, found);
+        }
+        c.chain = std::move(chain);
+        c.needsResolve = false;
+    }
+    ownersDirty_ = false;
+}
+
+void World::placeTriggers(BodyRec& r) {
+    const btTransform& pose = r.body->getWorldTransform();
+    for (ColliderRec* t : r.triggers) {
+        if (!t->object) continue;
+        t->object->setWorldTransform(pose * t->localInBody);
+        if (t->inWorld) dynamics_->updateSingleAabb(t->object.get());
+    }
+}
+
+void World::rebuildBody(BodyRec& r) {
+    removeBodyFromBullet(r);
+    btRigidBody& b = *r.body;
+    b.setCollisionShape(&emptyShape_);
+    r.compound.reset();
+    r.children.clear();
+    for (ColliderRec* s : r.solids)
+        if (s->shape) r.children.push_back(s);
+
+    const btTransform objectPose = rigidPose(*r.transform);
+    const btTransform objectInv = objectPose.inverse();
+    if (r.children.empty()) {
+        r.comOffset.setIdentity();
+        // A body without solid colliders turns like a 1 m ball.
+        r.unitInertia = btVector3(0.1f, 0.1f, 0.1f);
+    } else if (r.children.size() == 1) {
+        ColliderRec& s = *r.children[0];
+        r.comOffset = objectInv * colliderWorldPose(*s.comp);
+        s.localInBody.setIdentity();
+        s.shape->calculateLocalInertia(1.0f, r.unitInertia);
+        b.setCollisionShape(s.shape.get());
+    } else {
+        const int n = int(r.children.size());
+        auto compound = std::make_unique<btCompoundShape>(true, n);
+        std::vector<btScalar> masses(static_cast<std::size_t>(n));
+        float total = 0;
+        for (int i = 0; i < n; ++i) {
+            ColliderRec& s = *r.children[std::size_t(i)];
+            compound->addChildShape(objectInv * colliderWorldPose(*s.comp), s.shape.get());
+            masses[std::size_t(i)] = volumeOf(*s.shape);
+            total += masses[std::size_t(i)];
+        }
+        for (auto& m : masses) m /= total;
+        btTransform principal;
+        btVector3 inertia;
+        compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        const btTransform principalInv = principal.inverse();
+        for (int i = 0; i < n; ++i) {
+            const btTransform child = principalInv * compound->getChildTransform(i);
+            compound->updateChildTransform(i, child, false);
+            r.children[std::size_t(i)]->localInBody = child;
+        }
+        compound->recalculateLocalAabb();
+        r.comOffset = principal;
+        r.unitInertia = inertia;
+        r.compound = std::move(compound);
+        b.setCollisionShape(r.compound.get());
+    }
+    b.setCenterOfMassTransform(objectPose * r.comOffset);
+    b.setInterpolationWorldTransform(b.getWorldTransform());
+    applyBodyFields(r, true);
+    const int mask = r.children.empty() ? 0 : int(btBroadphaseProxy::AllFilter);
+    dynamics_->addRigidBody(&b, btBroadphaseProxy::DefaultFilter, mask);
+    r.inWorld = true;
+    if (r.sleepRequested) {
+        b.setActivationState(ISLAND_SLEEPING);
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    // Triggers keep their place on the body; re-measure them against the new centre of mass.
+    const btTransform comInv = (objectPose * r.comOffset).inverse();
+    for (ColliderRec* t : r.triggers) t->localInBody = comInv * colliderWorldPose(*t->comp);
+    placeTriggers(r);
+    // Joint frames live in the centre-of-mass frame, which may have moved.
+    dropJointsOf(r, false);
+    r.shapeDirty = false;
+    r.transform->hasChanged = false;
+    for (ColliderRec* s : r.solids) s->transform->hasChanged = false;
+    int depth = 0;
+    for (Transform* t = r.transform->parent(); t; t = t->parent()) ++depth;
+    if (depth != r.depth) writeOrderDirty_ = true;
+    r.depth = depth;
+}
+
+void World::flush() {
+    if (!structureDirty_ && !ownersDirty_) return;
+    if (ownersDirty_) resolveOwners();
+    for (auto& c : colliders_)
+        if (c->shapeDirty) rebuildColliderShape(*c);
+    for (auto& b : bodies_)
+        if (b->shapeDirty || !b->inWorld) rebuildBody(*b);
+    for (auto& c : colliders_)
+        if (c->object && !c->inWorld) addOwnObject(*c);
+    for (auto& j : joints_)
+        if (!j->built) buildJoint(*j);
+    if (writeOrderDirty_) {
+        writeOrder_.clear();
+        for (auto& b : bodies_) writeOrder_.push_back(b.get());
+        std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                         [](const BodyRec* a, const BodyRec* b) { return a->depth < b->depth; });
+        writeOrderDirty_ = false;
+    }
+    structureDirty_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+void World::syncFromScene(float /*dt*/) {
+    // Colliders first: they read the transforms' change flags before the bodies clear them.
+    for (auto& up : colliders_) {
+        ColliderRec& c = *up;
+        const Collider& comp = *c.comp;
+        c.layer = comp.gameObject()->layer;
+        Transform& t = *c.transform;
+        if (!c.owner || !c.chain.empty()) {
+            // Re-parenting: the chain of parents up to the owner (or the root) changed.
+            const Transform* p = c.transform;
+            bool intact = true;
+            for (Transform* expected : c.chain) {
+                p = p->parent();
+                if (p != expected) {
+                    intact = false;
+                    break;
+                }
+            }
+            if (intact && !c.owner && p->parent()) intact = false;
+            if (!intact) {
+                c.needsResolve = true;
+                ownersDirty_ = true;
+            }
+        }
+        const Vec3 scale = t.hasChanged ? absScale(t) : c.built.scale;
+        if (!(fieldsOf(comp, scale) == c.built)) {
+            c.shapeDirty = true;
+            if (comp.isTrigger != c.trigger) {
+                c.needsResolve = true;
+                ownersDirty_ = true;
+            }
+            structureDirty_ = true;
+            continue;
+        }
+        if (!t.hasChanged) continue;
+        if (!c.owner) {
+            if (c.object && c.inWorld) {
+                c.object->setWorldTransform(colliderWorldPose(comp));
+                dynamics_->updateSingleAabb(c.object.get());
+            }
+        } else if (c.transform != c.owner->transform) {
+            const btTransform bodyPose = rigidPose(*c.owner->transform) * c.owner->comOffset;
+            const btTransform local = bodyPose.inverse() * colliderWorldPose(comp);
+            if (!samePose(local, c.localInBody)) {
+                if (c.object) {
+                    c.localInBody = local;
+                } else {
+                    c.owner->shapeDirty = true;
+                    structureDirty_ = true;
+                }
+            }
+        }
+        if (!c.owner || c.transform != c.owner->transform) t.hasChanged = false;
+    }
+
+    for (auto& up : bodies_) {
+        BodyRec& r = *up;
+        applyBodyFields(r, false);
+        r.layer = r.comp->gameObject()->layer;
+        btRigidBody& b = *r.body;
+        Transform& t = *r.transform;
+        bool moved = false;
+        if (r.hasMoveTarget) {
+            b.setWorldTransform(r.moveTarget * r.comOffset);
+            b.activate(true);
+            r.hasMoveTarget = false;
+            r.movedToTarget = true;
+            moved = true;
+        } else if (t.hasChanged) {
+            const btTransform target = rigidPose(t) * r.comOffset;
+            if (r.applied.isKinematic) {
+                if ((target.getOrigin() - b.getWorldTransform().getOrigin()).length() > kTeleportDistance)
+                    b.setInterpolationWorldTransform(target);
+                b.setWorldTransform(target);
+            } else {
+                b.setCenterOfMassTransform(target);
+                b.setInterpolationWorldTransform(target);
+            }
+            b.activate(true);
+            moved = true;
+        }
+        t.hasChanged = false;
+        if (moved) {
+            if (b.isInWorld()) dynamics_->updateSingleAabb(&b);
+            placeTriggers(r);
+        }
+        r.preStepVelocity = b.getLinearVelocity();
+        r.preStepPose = b.getWorldTransform();
+    }
+
+    for (auto& j : joints_)
+        if (j->built) syncJoint(*j);
+
+    flush();
+}
+
+void World::step(float dt) {
+    lastDt_ = dt;
+    flush();
+    syncFromScene(dt);
+    dynamics_->stepSimulation(dt, 0);
+    writeBack();
+    checkBrokenJoints();
+    for (Rope* r : ropes_) r->simulate(dt, gravity_);
+    collectPairs();
+    sweepTriggers();
+    dispatchEvents();
+}
+
+void World::stepBulletOnly(float dt) {
+    flush();
+    dynamics_->stepSimulation(dt, 0);
+}
+
+void World::writeBack() {
+    const Transform* cachedParent = nullptr;
+    Mat4 parentInverse(1);
+    Quat parentRotationInverse(1, 0, 0, 0);
+    for (BodyRec* r : writeOrder_) {
+        if (!r->inWorld) continue;
+        if (r->applied.isKinematic && !r->movedToTarget) continue;
+        r->movedToTarget = false;
+        btRigidBody& b = *r->body;
+        const bool active = b.isActive();
+        if (!active && !r->wasActive) continue;
+        r->wasActive = active;
+
+        btVector3 w = b.getAngularVelocity();
+        const float speed = w.length();
+        if (speed > kMaxAngularSpeed) b.setAngularVelocity(w * (kMaxAngularSpeed / speed));
+
+        const btTransform pose = objectPoseOf(*r);
+        const Vec3 p = toRr(pose.getOrigin());
+        const Quat q = toRr(pose.getRotation());
+        Transform& t = *r->transform;
+        const Transform* parent = t.parent();
+        if (!parent) {
+            t.setLocalPositionAndRotation(p, q);
+        } else {
+            if (parent != cachedParent) {
+                parentInverse = glm::inverse(parent->localToWorldMatrix());
+                parentRotationInverse = glm::inverse(parent->rotation());
+                cachedParent = parent;
+            }
+            t.setLocalPositionAndRotation(Vec3(parentInverse * Vec4(p, 1.0f)), parentRotationInverse * q);
+        }
+        if (&t == cachedParent) cachedParent = nullptr;
+        t.hasChanged = false;
+        for (ColliderRec* s : r->solids) s->transform->hasChanged = false;
+        for (ColliderRec* s : r->triggers) s->transform->hasChanged = false;
+        placeTriggers(*r);
+    }
+}
+
+} // namespace rr::physics_detail

@@ -1,0 +1,284 @@
+#pragma once
+// Private to the physics sources: the Bullet world behind PhysicsWorld and the records that tie
+// components to Bullet objects. Nothing outside src/platform/physics includes this header.
+
+#include "platform/core/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Joints.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/Rope.h"
+#include "platform/scenefile/Assets.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace rr::physics_detail {
+
+// --- Conversions ---
+inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 toRr(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toRr(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+struct BodyRec;
+struct ColliderRec;
+struct JointRec;
+
+// What every Bullet collision object's user pointer points at.
+struct Tag {
+    enum class Kind : std::uint8_t { Body, Collider };
+    Kind kind;
+    int layer = 0;
+    bool hasBody = false; // a body (dynamic or kinematic) moves this object
+    bool dynamic = false; // that body is dynamic
+    bool trigger = false;
+    BodyRec* owner = nullptr; // the body this object belongs to
+    explicit Tag(Kind k) : kind(k) {}
+};
+
+// The fields of a body as last applied to Bullet, to notice direct field writes.
+struct BodyFields {
+    float mass = 1, drag = 0, angularDrag = 0.05f;
+    bool useGravity = true, isKinematic = false;
+    CollisionDetectionMode mode = CollisionDetectionMode::Discrete;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool operator==(const BodyFields&) const = default;
+};
+
+struct BodyRec : Tag {
+    BodyRec() : Tag(Kind::Body) {}
+    RigidBody* comp = nullptr;
+    Transform* transform = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound; // when more than one solid collider (or offsets)
+    btTransform comOffset = btTransform::getIdentity(); // object frame -> centre-of-mass frame
+    std::vector<ColliderRec*> solids;   // solid colliders attached to this body
+    std::vector<ColliderRec*> children; // those in the shape: compound child i is children[i]
+    btVector3 unitInertia{1, 1, 1};     // principal inertia for a mass of 1 kg
+    std::vector<ColliderRec*> triggers; // own collision objects that follow the body
+    std::vector<JointRec*> joints;      // every joint that uses this body
+    BodyFields applied;
+    int depth = 0;           // of the transform in its hierarchy (parents write back first)
+    std::size_t index = 0;   // in World::bodies_
+    bool inWorld = false;    // added to the Bullet world
+    bool shapeDirty = true;  // colliders changed: rebuild shape and mass
+    bool wasActive = true;   // awake after the previous step
+    bool sleepRequested = false;
+    bool hasMoveTarget = false;
+    bool movedToTarget = false; // a kinematic move this step: its pose goes back to the transform
+    btTransform moveTarget = btTransform::getIdentity(); // object pose for movePosition/Rotation
+    btVector3 preStepVelocity{0, 0, 0};
+    btTransform preStepPose = btTransform::getIdentity(); // centre-of-mass pose before the step
+};
+
+// The fields of a collider as last built, to notice direct field writes.
+struct ColliderFields {
+    bool isTrigger = false;
+    Vec3 center{0};
+    Vec3 dims{0};   // box size / (radius, height, direction) / (convex, vertex count, 0)
+    Vec3 scale{1};  // lossy scale of the transform
+    const void* mesh = nullptr;
+    bool operator==(const ColliderFields&) const = default;
+};
+
+struct ColliderRec : Tag {
+    ColliderRec() : Tag(Kind::Collider) {}
+    Collider* comp = nullptr;
+    Ref<Collider> ref;
+    Transform* transform = nullptr;
+    std::uint32_t id = 0;  // unique per time in the world: pairs are keyed by it
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData; // static triangle meshes
+    std::vector<Vec3> meshVertices;                      // the scaled vertices the shape uses
+    std::vector<int> meshIndices;
+    // Own collision object for static colliders and triggers; null for a body's solid collider.
+    std::unique_ptr<btCollisionObject> object;
+    btTransform localInBody = btTransform::getIdentity(); // pose relative to the owner's COM frame
+    ColliderFields built;
+    // Transforms from this collider's object up to its owner's object (or the root), to notice
+    // re-parenting.
+    std::vector<Transform*> chain;
+    std::size_t index = 0;    // in World::colliders_
+    bool needsResolve = true; // owner to be (re)found
+    bool shapeDirty = true;
+    bool inWorld = false;     // own object added to the Bullet world
+};
+
+// The fields of a joint that its constraints are built from, to notice direct writes.
+struct JointConfig {
+    const RigidBody* connected = nullptr;
+    Vec3 anchor{0}, connectedAnchor{0}, axis{0}, secondaryAxis{0};
+    bool autoConfigure = true, enableCollision = false, useLimits = false;
+    float breakForce = 0;
+    std::uint8_t motions[6] = {};
+    float linearLimit = 0, lowX = 0, highX = 0, limitY = 0, limitZ = 0, hingeMin = 0, hingeMax = 0;
+    bool operator==(const JointConfig&) const = default;
+};
+
+struct JointRec {
+    Joint* comp = nullptr;
+    BodyRec* a = nullptr;  // own body
+    BodyRec* b = nullptr;  // connected body, null for the world
+    std::unique_ptr<btTypedConstraint> main; // linear/limit part, hinge or fixed
+    std::unique_ptr<btTypedConstraint> drive; // angular drives of a configurable joint
+    std::size_t index = 0;
+    bool built = false;
+    bool lostConnection = false; // the connected body went away: wait for a new one
+    JointConfig config;       // as built
+    JointDrive xDrive, yzDrive; // as last given to the drive constraint
+    Quat target{1, 0, 0, 0};
+};
+
+class World {
+public:
+    explicit World(PhysicsWorld& owner);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- Components entering and leaving ---
+    void addBody(RigidBody& c);
+    void removeBody(RigidBody& c);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addJoint(Joint& c);
+    void removeJoint(Joint& c);
+    void addRope(Rope& r);
+    void removeRope(Rope& r);
+
+    // --- Stepping ---
+    void step(float dt);
+    void stepBulletOnly(float dt);
+    // Structural changes (new or removed objects, rebuilt shapes and joints).
+    void flush();
+    // Transform moves and field writes made by code.
+    void syncFromScene(float dt);
+
+    // --- Body operations ---
+    void applyBodyFields(BodyRec& r, bool force);
+    void wake(BodyRec& r);
+    btTransform objectPoseOf(const BodyRec& r) const; // the object pose the simulation holds
+    void setMoveTarget(BodyRec& r, const Vec3* position, const Quat* rotation);
+    void applyForce(BodyRec& r, const Vec3& force, const Vec3* at, ForceMode mode);
+    void applyTorque(BodyRec& r, const Vec3& torque, ForceMode mode);
+
+    // --- Joints ---
+    void jointDrivesChanged(Joint& j);
+    Quat jointRotation(const ConfigurableJoint& j) const;
+    float hingeAngle(const HingeJoint& j) const;
+    bool jointConnected(const Joint& j) const { return j.rec_ && j.rec_->built; }
+
+    // --- Queries ---
+    bool raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit* closest,
+                 std::vector<RaycastHit>* all, LayerMask mask, QueryTriggerInteraction triggers);
+    void overlapSphere(const Vec3& centre, float radius, LayerMask mask, std::vector<Collider*>& out,
+                       QueryTriggerInteraction triggers);
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(const Vec3& g);
+
+    // --- Debug ---
+    void debugColliders(std::vector<DebugCollider>& out) const;
+    void debugJoints(std::vector<DebugJoint>& out) const;
+    PhysicsWorld::Stats stats() const;
+
+    // Resolves a Bullet object and a compound child index to the collider.
+    ColliderRec* colliderOf(const btCollisionObject* o, int childIndex) const;
+    // Whether two tagged objects meet at all (layers, bodies, triggers).
+    static bool meets(const Tag& a, const Tag& b);
+
+    btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
+
+private:
+    // Structure.
+    void resolveOwners();
+    void attachCollider(ColliderRec& c, BodyRec* owner);
+    void detachCollider(ColliderRec& c);
+    void rebuildColliderShape(ColliderRec& c);
+    void rebuildBody(BodyRec& r);
+    void addOwnObject(ColliderRec& c);
+    void removeOwnObject(ColliderRec& c);
+    void removeBodyFromBullet(BodyRec& r);
+    void placeTriggers(BodyRec& r);
+    void updateTagFlags(BodyRec& r);
+    // Joints.
+    void buildJoint(JointRec& j);
+    void unbuildJoint(JointRec& j);
+    void dropJointsOf(BodyRec& r, bool bodyLeaving);
+    static JointConfig configOf(const Joint& j);
+    void syncJoint(JointRec& j);
+    // Stepping.
+    void writeBack();
+    void collectPairs();
+    void sweepTriggers();
+    void dispatchEvents();
+    void dropPairsOf(std::uint32_t colliderId);
+    void checkBrokenJoints();
+
+    PhysicsWorld& owner_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    btEmptyShape emptyShape_;
+
+    std::vector<std::unique_ptr<BodyRec>> bodies_;
+    std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    std::vector<std::unique_ptr<JointRec>> joints_;
+    std::vector<Rope*> ropes_;
+    std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
+    std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
+    bool writeOrderDirty_ = true;
+    bool structureDirty_ = true;
+    bool ownersDirty_ = true;
+    std::uint32_t nextColliderId_ = 1;
+    Vec3 gravity_{0, -9.81f, 0};
+    float lastDt_ = 0.02f;
+
+    // Event pairs, keyed by (lower collider id << 32 | higher id).
+    enum class PairKind : std::uint8_t { Trigger, Collision };
+    struct Touch {
+        std::uint64_t key;
+        PairKind kind;
+        ColliderRec* a; // the lower id
+        ColliderRec* b;
+        const btPersistentManifold* manifold; // null for swept trigger hits
+    };
+    struct ActivePair {
+        std::uint64_t key;
+        PairKind kind;
+        Ref<Collider> a, b;
+        bool operator<(const ActivePair& o) const { return key < o.key; }
+    };
+    std::vector<Touch> touches_;
+    std::vector<ActivePair> active_;
+    std::vector<ActivePair> nextActive_;
+    struct Event {
+        enum class Type : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
+        Type type;
+        std::uint32_t idA, idB;
+        Ref<Collider> a, b;
+        std::size_t touchBegin = 0, touchEnd = 0; // contact source in touches_ (collisions)
+    };
+    std::vector<Event> events_;
+    Collision scratchCollision_;
+    bool dispatching_ = false;
+
+    // Query helpers kept to avoid allocating per call.
+    std::unique_ptr<btSphereShape> querySphere_;
+    std::unique_ptr<btCollisionObject> queryObject_;
+};
+
+// The world of the live runtime (created on first use).
+World& liveWorld();
+
+} // namespace rr::physics_detail
