@@ -12,7 +12,10 @@
 namespace rr::physics_detail {
 
 namespace {
-constexpr float kContactSlop = 0.01f; // same as the solid touch distance in BulletWorld.cpp
+// A solid pair touches while Bullet keeps contact points for it: closest points at most this
+// far apart (its contact breaking threshold). The touch begins in the step whose solve first
+// acts on the pair, and a resting pair does not flicker in and out.
+constexpr float kContactSlop = 0.02f;
 
 std::uint64_t keyOf(const ColliderRec& a, const ColliderRec& b) {
     return a.id < b.id ? (std::uint64_t(a.id) << 32) | b.id : (std::uint64_t(b.id) << 32) | a.id;

@@ -12,7 +12,8 @@ namespace rr::physics_detail {
 namespace {
 
 bool accepts(const ColliderRec& c, LayerMask mask, QueryTriggerInteraction triggers) {
-    if (!mask.contains(c.layer)) return false;
+    // The object's layer as it is now, not as of the last step.
+    if (!mask.contains(c.comp->gameObject()->layer)) return false;
     return triggers == QueryTriggerInteraction::Collide || !c.comp->isTrigger;
 }
 

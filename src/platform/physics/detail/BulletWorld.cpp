@@ -14,9 +14,6 @@ namespace rr::physics_detail {
 
 namespace {
 
-// A solid pair counts as touching while its closest points are at most this far apart; resting
-// contacts hover around zero, so this keeps a resting pair from flickering.
-constexpr float kContactSlop = 0.01f;
 // Bodies spin no faster than this (radians per second): keeps a violent hit from winding a
 // ragdoll up into an explosion.
 constexpr float kMaxAngularSpeed = 50.0f;
