@@ -21,6 +21,9 @@ namespace {
 constexpr float kDriveErp = 0.3f;
 // The fastest a drive turns a joint, radians per second.
 constexpr float kDriveMaxSpeed = 20.0f;
+// Locked axes, limits, hinges and welds are meant to hold: they close this much of any gap
+// every step (Bullet's default of 0.2 lets a swinging load pull a pivot apart visibly).
+constexpr float kHoldErp = 0.8f;
 
 // Pulls a joint frame toward its target orientation relative to the connected frame. Each of the
 // three joint axes is one solver row: a velocity target proportional to the remaining angle about
@@ -267,25 +270,30 @@ void World::buildJoint(JointRec& j) {
             }
             g->setAngularLowerLimit(lo);
             g->setAngularUpperLimit(hi);
-            // Locked axes are meant to hold: close most of any gap every step.
-            for (int i = 0; i < 6; ++i) g->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
+            for (int i = 0; i < 6; ++i) g->setParam(BT_CONSTRAINT_STOP_ERP, kHoldErp, i);
             j.main = std::move(g);
         }
-        j.drive = std::make_unique<DriveConstraint>(rbA, rbB, frameA.getRotation(), frameB.getRotation());
         j.xDrive = k->angularXDrive;
         j.yzDrive = k->angularYZDrive;
         j.target = k->targetRotation;
-        static_cast<DriveConstraint&>(*j.drive).set(j.target, driveTorque(j.xDrive), driveTorque(j.yzDrive));
+        if (driveTorque(j.xDrive) > 0 || driveTorque(j.yzDrive) > 0) {
+            j.drive = std::make_unique<DriveConstraint>(rbA, rbB, frameA.getRotation(), frameB.getRotation());
+            static_cast<DriveConstraint&>(*j.drive).set(j.target, driveTorque(j.xDrive), driveTorque(j.yzDrive));
+        }
     } else if (auto* h = dynamic_cast<HingeJoint*>(&c)) {
         auto hinge = std::make_unique<btHingeConstraint>(rbA, rbB, frameA, frameB, false);
         // Bullet's hinge angle is the current frame seen from the rest frame: the opposite sense.
         if (h->useLimits) hinge->setLimit(-h->limits.max * kDeg2Rad, -h->limits.min * kDeg2Rad);
+        hinge->setParam(BT_CONSTRAINT_ERP, kHoldErp);
+        hinge->setParam(BT_CONSTRAINT_STOP_ERP, kHoldErp);
         j.main = std::move(hinge);
     } else {
         // A weld keeps the pose the two bodies have now.
         const btTransform bodyB = b ? rigidPose(*b->transform) * b->comOffset : btTransform::getIdentity();
         const btTransform weldB = bodyB.inverse() * comA;
-        j.main = std::make_unique<btFixedConstraint>(rbA, rbB, btTransform::getIdentity(), weldB);
+        auto weld = std::make_unique<btFixedConstraint>(rbA, rbB, btTransform::getIdentity(), weldB);
+        for (int i = 0; i < 6; ++i) weld->setParam(BT_CONSTRAINT_STOP_ERP, kHoldErp, i);
+        j.main = std::move(weld);
     }
 
     const bool disableCollisions = !c.enableCollision && b;
@@ -311,8 +319,13 @@ void World::syncJoint(JointRec& j) {
         return; // rebuilt by the flush that follows
     }
     auto* k = dynamic_cast<const ConfigurableJoint*>(&c);
-    if (!k || !j.drive) return;
+    if (!k) return;
     if (k->targetRotation == j.target && k->angularXDrive == j.xDrive && k->angularYZDrive == j.yzDrive) return;
+    if (!j.drive) {
+        // Its drives were off when it was built: build it again with a drive constraint.
+        if (driveTorque(k->angularXDrive) > 0 || driveTorque(k->angularYZDrive) > 0) unbuildJoint(j);
+        return;
+    }
     j.target = k->targetRotation;
     j.xDrive = k->angularXDrive;
     j.yzDrive = k->angularYZDrive;
