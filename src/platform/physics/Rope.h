@@ -28,7 +28,7 @@ public:
     Vec3 endOffset{0};
     float damping = 0.02f;         // fraction of velocity lost per step
     float gravityScale = 1;
-    int iterations = 8;            // constraint passes per step
+    int iterations = 20;           // constraint passes per step: more keeps a taut rope straighter
 
     // Particle positions, start to end (world space).
     const std::vector<Vec3>& positions() const { return positions_; }

@@ -1,0 +1,77 @@
+// The particle rope: hangs between its attachments with its length, follows them, and takes a
+// new length at run time.
+
+#include "PhysicsFixture.h"
+
+#include "platform/physics/Rope.h"
+
+namespace rr::test {
+namespace {
+
+class RopeTest : public PhysicsTest {
+protected:
+    Rope* rope = nullptr;
+    Transform* start = nullptr;
+    Transform* end = nullptr;
+
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        start = createObject("Muzzle")->transform();
+        start->setPosition(Vec3(0, 5, 0));
+        end = createObject("Target")->transform();
+        end->setPosition(Vec3(2, 5, 0));
+        GameObject* go = createObject("Rope");
+        rope = go->addComponent<Rope>();
+        rope->length = 3;
+        rope->startAttachment = start;
+        rope->endAttachment = end;
+        rope->reset();
+    }
+    float sag() const { return 5 - rope->positions()[rope->positions().size() / 2].y; }
+};
+
+TEST_F(RopeTest, HangsBetweenItsAttachmentsWithItsLength) {
+    steps(150);
+    const auto& p = rope->positions();
+    ASSERT_EQ(p.size(), 16u);
+    EXPECT_LT(math::distance(p.front(), start->position()), 1e-4f);
+    EXPECT_LT(math::distance(p.back(), end->position()), 1e-4f);
+    EXPECT_NEAR(rope->currentLength(), 3, 0.1f);
+    // A 3 unit rope over a 2 unit span hangs about 0.9 below its ends.
+    EXPECT_GT(sag(), 0.7f);
+    EXPECT_LT(sag(), 1.1f);
+    const Vec3 middle = p[8];
+    steps(10);
+    EXPECT_LT(math::distance(rope->positions()[8], middle), 0.01f) << "it has settled";
+}
+
+TEST_F(RopeTest, TakesANewLengthAtRunTime) {
+    steps(100);
+    const float hanging = sag();
+    rope->setLength(2);
+    steps(100);
+    // As long as the span: pulled nearly straight (the rope stretches a little under its weight).
+    EXPECT_LT(sag(), 0.3f);
+    EXPECT_LT(sag(), hanging / 3);
+    EXPECT_NEAR(rope->currentLength(), 2, 0.1f);
+    rope->setLength(5);
+    steps(150);
+    EXPECT_GT(sag(), hanging + 0.5f);
+    EXPECT_NEAR(rope->currentLength(), 5, 0.2f);
+}
+
+TEST_F(RopeTest, FollowsItsAttachmentsAndHangsFromOneEnd) {
+    steps(50);
+    end->setPosition(Vec3(-1, 3, 2));
+    steps(1);
+    EXPECT_LT(math::distance(rope->positions().back(), end->position()), 1e-4f);
+    rope->endAttachment = nullptr; // let go of the target
+    rope->damping = 0.1f;
+    steps(200);
+    const Vec3 tip = rope->positions().back();
+    EXPECT_NEAR(tip.x, 0, 0.05f) << "hangs straight down from the muzzle";
+    EXPECT_NEAR(tip.y, 5 - 3, 0.15f);
+}
+
+} // namespace
+} // namespace rr::test
