@@ -253,7 +253,7 @@ void World::buildJoint(JointRec& j) {
             auto g = std::make_unique<btGeneric6DofSpring2Constraint>(rbA, rbB, frameA, frameB, RO_XYZ);
             btVector3 lo, hi;
             for (int i = 0; i < 3; ++i) {
-                float l, h;
+                float l = 0, h = 0;
                 motionLimits(m[i], -k->linearLimit, k->linearLimit, l, h);
                 lo[i] = l;
                 hi[i] = h;
@@ -263,7 +263,7 @@ void World::buildJoint(JointRec& j) {
             const float angLo[3] = {k->lowAngularXLimit, -k->angularYLimit, -k->angularZLimit};
             const float angHi[3] = {k->highAngularXLimit, k->angularYLimit, k->angularZLimit};
             for (int i = 0; i < 3; ++i) {
-                float l, h;
+                float l = 0, h = 0;
                 motionLimits(m[3 + i], angLo[i] * kDeg2Rad, angHi[i] * kDeg2Rad, l, h);
                 lo[i] = l;
                 hi[i] = h;

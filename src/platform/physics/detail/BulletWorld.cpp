@@ -5,6 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
@@ -112,6 +113,72 @@ float volumeOf(const btCollisionShape& s) {
 World& liveWorld() { return Runtime::get().system<PhysicsWorld>().impl(); }
 
 // ---------------------------------------------------------------------------------------------
+// Constraint solving by island
+
+namespace {
+int islandOf(const btTypedConstraint* c) {
+    const int a = c->getRigidBodyA().getIslandTag();
+    return a >= 0 ? a : c->getRigidBodyB().getIslandTag();
+}
+} // namespace
+
+// Islands arrive in increasing id order, so with the constraints sorted the same way one cursor
+// finds each island's constraints. Small islands are solved together in batches, as Bullet does.
+struct DynamicsWorld::IslandSolver final : btSimulationIslandManager::IslandCallback {
+    btContactSolverInfo* info = nullptr;
+    btConstraintSolver* solver = nullptr;
+    btDispatcher* dispatcher = nullptr;
+    btTypedConstraint** sorted = nullptr;
+    int count = 0;
+    int cursor = 0;
+    btAlignedObjectArray<btCollisionObject*> bodies;
+    btAlignedObjectArray<btPersistentManifold*> manifolds;
+    btAlignedObjectArray<btTypedConstraint*> constraints;
+
+    void processIsland(btCollisionObject** islandBodies, int numBodies, btPersistentManifold** islandManifolds,
+                       int numManifolds, int islandId) override {
+        if (islandId < 0) {
+            solver->solveGroup(islandBodies, numBodies, islandManifolds, numManifolds, sorted, count, *info, nullptr, dispatcher);
+            return;
+        }
+        while (cursor < count && islandOf(sorted[cursor]) < islandId) ++cursor;
+        const int begin = cursor;
+        while (cursor < count && islandOf(sorted[cursor]) == islandId) ++cursor;
+        for (int i = 0; i < numBodies; ++i) bodies.push_back(islandBodies[i]);
+        for (int i = 0; i < numManifolds; ++i) manifolds.push_back(islandManifolds[i]);
+        for (int i = begin; i < cursor; ++i) constraints.push_back(sorted[i]);
+        if (bodies.size() + manifolds.size() + constraints.size() > info->m_minimumSolverBatchSize) solveBatch();
+    }
+
+    void solveBatch() {
+        if (bodies.size() == 0) return;
+        solver->solveGroup(&bodies[0], bodies.size(), manifolds.size() ? &manifolds[0] : nullptr, manifolds.size(),
+                           constraints.size() ? &constraints[0] : nullptr, constraints.size(), *info, nullptr, dispatcher);
+        bodies.resize(0);
+        manifolds.resize(0);
+        constraints.resize(0);
+    }
+};
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    static IslandSolver islands; // reused: its arrays keep their capacity between steps
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+    std::sort(&m_sortedConstraints[0], &m_sortedConstraints[0] + m_sortedConstraints.size(),
+              [](const btTypedConstraint* a, const btTypedConstraint* b) { return islandOf(a) < islandOf(b); });
+    islands.info = &info;
+    islands.solver = m_constraintSolver;
+    islands.dispatcher = getDispatcher();
+    islands.sorted = m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr;
+    islands.count = m_sortedConstraints.size();
+    islands.cursor = 0;
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands);
+    islands.solveBatch();
+    m_constraintSolver->allSolved(info, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Construction
 
 World::World(PhysicsWorld& owner) : owner_(owner) {
@@ -120,7 +187,7 @@ World::World(PhysicsWorld& owner) : owner_(owner) {
     dispatcher_->setNearCallback(&nearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(toBt(gravity_));
     // Static objects are re-bounded by hand when code moves them; everything awake is
     // re-bounded by Bullet every step.

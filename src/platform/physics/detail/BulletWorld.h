@@ -33,6 +33,18 @@ struct BodyRec;
 struct ColliderRec;
 struct JointRec;
 
+// Bullet's discrete world with its constraint gathering made linear: the stock island callback
+// scans every constraint for every island, which with a hundred ragdolls (one island each, a
+// few thousand constraints) cost a quarter of the step.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void solveConstraints(btContactSolverInfo& info) override;
+
+private:
+    struct IslandSolver;
+};
+
 // What every Bullet collision object's user pointer points at.
 struct Tag {
     enum class Kind : std::uint8_t { Body, Collider };
@@ -228,7 +240,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<DynamicsWorld> dynamics_;
     btEmptyShape emptyShape_;
 
     std::vector<std::unique_ptr<BodyRec>> bodies_;
