@@ -2,7 +2,14 @@
 // Joints between a body and a connected body, or the world when no body is connected. A joint
 // sits on an object with a RigidBody (its own body). Joints can be added and destroyed at any
 // time: destroying or disabling one frees its bodies at once, and references to a destroyed
-// joint read as missing.
+// joint read as missing. A joint whose connected body is destroyed holds nothing until it is
+// given another one (it is not quietly pinned to the world).
+//
+// When fields take effect. The frame settings (anchors, axes, motions, limits, break force) are
+// read when the joint connects: at the first physics step or query after it is added, so a
+// joint may be set up field by field right after addComponent. Later changes to them need a
+// reconnection: disable and enable the joint. connectedBody, targetRotation and the drives are
+// followed every step (the setters apply at once).
 //
 // Frames. `anchor` is a point in the own body's object space; `connectedAnchor` is a point in
 // the connected body's object space (world space without a connected body). With

@@ -137,20 +137,22 @@ JointConfig World::configOf(const Joint& j) {
     c.autoConfigure = j.autoConfigureConnectedAnchor;
     c.enableCollision = j.enableCollision;
     c.breakForce = j.breakForce;
-    if (auto* k = dynamic_cast<const ConfigurableJoint*>(&j)) {
-        c.secondaryAxis = k->secondaryAxis;
-        const ConfigurableJointMotion m[6] = {k->xMotion,        k->yMotion,        k->zMotion,
-                                              k->angularXMotion, k->angularYMotion, k->angularZMotion};
+    if (j.kind_ == Joint::Kind::Configurable) {
+        const auto& k = static_cast<const ConfigurableJoint&>(j);
+        c.secondaryAxis = k.secondaryAxis;
+        const ConfigurableJointMotion m[6] = {k.xMotion,        k.yMotion,        k.zMotion,
+                                              k.angularXMotion, k.angularYMotion, k.angularZMotion};
         for (int i = 0; i < 6; ++i) c.motions[i] = std::uint8_t(m[i]);
-        c.linearLimit = k->linearLimit;
-        c.lowX = k->lowAngularXLimit;
-        c.highX = k->highAngularXLimit;
-        c.limitY = k->angularYLimit;
-        c.limitZ = k->angularZLimit;
-    } else if (auto* h = dynamic_cast<const HingeJoint*>(&j)) {
-        c.useLimits = h->useLimits;
-        c.hingeMin = h->limits.min;
-        c.hingeMax = h->limits.max;
+        c.linearLimit = k.linearLimit;
+        c.lowX = k.lowAngularXLimit;
+        c.highX = k.highAngularXLimit;
+        c.limitY = k.angularYLimit;
+        c.limitZ = k.angularZLimit;
+    } else if (j.kind_ == Joint::Kind::Hinge) {
+        const auto& h = static_cast<const HingeJoint&>(j);
+        c.useLimits = h.useLimits;
+        c.hingeMin = h.limits.min;
+        c.hingeMax = h.limits.max;
     }
     return c;
 }
@@ -314,24 +316,28 @@ void World::buildJoint(JointRec& j) {
 
 void World::syncJoint(JointRec& j) {
     const Joint& c = *j.comp;
-    if (!(configOf(c) == j.config)) {
-        unbuildJoint(j);
-        return; // rebuilt by the flush that follows
+    if (c.kind_ == Joint::Kind::Configurable) {
+        const auto& k = static_cast<const ConfigurableJoint&>(c);
+        if (!(k.targetRotation == j.target && k.angularXDrive == j.xDrive && k.angularYZDrive == j.yzDrive)) {
+            j.target = k.targetRotation;
+            j.xDrive = k.angularXDrive;
+            j.yzDrive = k.angularYZDrive;
+            const float x = driveTorque(j.xDrive), yz = driveTorque(j.yzDrive);
+            if (j.drive) {
+                static_cast<DriveConstraint&>(*j.drive).set(j.target, x, yz);
+                j.a->body->activate(true);
+                if (j.b) j.b->body->activate(true);
+            } else if (x > 0 || yz > 0) {
+                // Its drives were off when it was built: build it again with a drive constraint.
+                unbuildJoint(j);
+                return;
+            }
+        }
     }
-    auto* k = dynamic_cast<const ConfigurableJoint*>(&c);
-    if (!k) return;
-    if (k->targetRotation == j.target && k->angularXDrive == j.xDrive && k->angularYZDrive == j.yzDrive) return;
-    if (!j.drive) {
-        // Its drives were off when it was built: build it again with a drive constraint.
-        if (driveTorque(k->angularXDrive) > 0 || driveTorque(k->angularYZDrive) > 0) unbuildJoint(j);
-        return;
-    }
-    j.target = k->targetRotation;
-    j.xDrive = k->angularXDrive;
-    j.yzDrive = k->angularYZDrive;
-    static_cast<DriveConstraint&>(*j.drive).set(j.target, driveTorque(j.xDrive), driveTorque(j.yzDrive));
-    j.a->body->activate(true);
-    if (j.b) j.b->body->activate(true);
+    // A new connected body reconnects the joint at the next flush. The frame settings (anchors,
+    // axes, motions, limits) are read when the joint connects; polling them every step would
+    // cost more than the drives themselves with a crowd of ragdolls.
+    if (c.connectedBody.get() != j.config.connected) unbuildJoint(j);
 }
 
 void World::jointDrivesChanged(Joint& c) {

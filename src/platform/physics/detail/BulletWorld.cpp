@@ -358,7 +358,8 @@ void World::wake(BodyRec& r) {
 }
 
 btTransform World::objectPoseOf(const BodyRec& r) const {
-    return r.body->getCenterOfMassTransform() * r.comOffset.inverse();
+    if (r.comAtOrigin) return r.body->getCenterOfMassTransform();
+    return r.body->getCenterOfMassTransform() * r.comOffsetInverse;
 }
 
 void World::setMoveTarget(BodyRec& r, const Vec3* position, const Quat* rotation) {
@@ -704,6 +705,9 @@ void World::rebuildBody(BodyRec& r) {
         r.compound = std::move(compound);
         b.setCollisionShape(r.compound.get());
     }
+    r.comOffsetInverse = r.comOffset.inverse();
+    r.comAtOrigin = samePose(r.comOffset, btTransform::getIdentity());
+    if (r.comAtOrigin) r.comOffset = r.comOffsetInverse = btTransform::getIdentity();
     b.setCenterOfMassTransform(objectPose * r.comOffset);
     b.setInterpolationWorldTransform(b.getWorldTransform());
     applyBodyFields(r, true);
@@ -755,11 +759,21 @@ void World::flush() {
 // Stepping
 
 void World::syncFromScene(float /*dt*/) {
-    // Colliders first: they read the transforms' change flags before the bodies clear them.
+    auto changed = [this](ColliderRec& c) {
+        c.shapeDirty = true;
+        if (c.comp->isTrigger != c.trigger) {
+            c.needsResolve = true;
+            ownersDirty_ = true;
+        }
+        structureDirty_ = true;
+    };
+    // Colliders that are not a solid on their body's own object: static ones, triggers and
+    // children of a body. They read the transforms' change flags before the bodies clear them.
     for (auto& up : colliders_) {
         ColliderRec& c = *up;
+        if (c.owner && !c.object && c.transform == c.owner->transform) continue; // the body's pass
         const Collider& comp = *c.comp;
-        c.layer = comp.gameObject()->layer;
+        if (c.object) c.layer = comp.gameObject()->layer;
         Transform& t = *c.transform;
         if (!c.owner || !c.chain.empty()) {
             // Re-parenting: the chain of parents up to the owner (or the root) changed.
@@ -780,12 +794,7 @@ void World::syncFromScene(float /*dt*/) {
         }
         const Vec3 scale = t.hasChanged ? absScale(t) : c.built.scale;
         if (!(fieldsOf(comp, scale) == c.built)) {
-            c.shapeDirty = true;
-            if (comp.isTrigger != c.trigger) {
-                c.needsResolve = true;
-                ownersDirty_ = true;
-            }
-            structureDirty_ = true;
+            changed(c);
             continue;
         }
         if (!t.hasChanged) continue;
@@ -809,12 +818,26 @@ void World::syncFromScene(float /*dt*/) {
         if (!c.owner || c.transform != c.owner->transform) t.hasChanged = false;
     }
 
-    for (auto& up : bodies_) {
-        BodyRec& r = *up;
+    // One pass per body over its own object's components (its fields, transform, colliders and
+    // joints), which sit close together in memory; the next bodies are fetched ahead.
+    const std::size_t n = bodies_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) {
+            const BodyRec* ahead = bodies_[i + 4].get();
+            __builtin_prefetch(ahead->comp);
+            __builtin_prefetch(ahead->transform);
+            __builtin_prefetch(ahead->body.get());
+        }
+        BodyRec& r = *bodies_[i];
         applyBodyFields(r, false);
         r.layer = r.comp->gameObject()->layer;
         btRigidBody& b = *r.body;
         Transform& t = *r.transform;
+        const Vec3 scale = t.hasChanged ? absScale(t) : Vec3(0);
+        for (ColliderRec* s : r.solids) {
+            if (s->transform != r.transform) continue;
+            if (!(fieldsOf(*s->comp, t.hasChanged ? scale : s->built.scale) == s->built)) changed(*s);
+        }
         bool moved = false;
         if (r.hasMoveTarget) {
             b.setWorldTransform(r.moveTarget * r.comOffset);
@@ -837,15 +860,19 @@ void World::syncFromScene(float /*dt*/) {
         }
         t.hasChanged = false;
         if (moved) {
-            if (b.isInWorld()) dynamics_->updateSingleAabb(&b);
+            if (r.inWorld) dynamics_->updateSingleAabb(&b);
             placeTriggers(r);
         }
         r.preStepVelocity = b.getLinearVelocity();
-        r.preStepPose = b.getWorldTransform();
+        // Continuous triggers sweep from here to where the step takes them.
+        if (!r.triggers.empty() && r.applied.mode != CollisionDetectionMode::Discrete) r.preStepPose = b.getWorldTransform();
+        // The joints on this body's object (a rebuild takes a joint out of the list).
+        for (std::size_t k = 0; k < r.joints.size();) {
+            JointRec* j = r.joints[k];
+            if (j->a == &r) syncJoint(*j);
+            if (k < r.joints.size() && r.joints[k] == j) ++k;
+        }
     }
-
-    for (auto& j : joints_)
-        if (j->built) syncJoint(*j);
 
     flush();
 }
@@ -872,7 +899,13 @@ void World::writeBack() {
     const Transform* cachedParent = nullptr;
     Mat4 parentInverse(1);
     Quat parentRotationInverse(1, 0, 0, 0);
-    for (BodyRec* r : writeOrder_) {
+    const std::size_t n = writeOrder_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) {
+            __builtin_prefetch(writeOrder_[i + 4]->body.get());
+            __builtin_prefetch(writeOrder_[i + 4]->transform);
+        }
+        BodyRec* r = writeOrder_[i];
         if (!r->inWorld) continue;
         if (r->applied.isKinematic && !r->movedToTarget) continue;
         r->movedToTarget = false;
@@ -881,9 +914,9 @@ void World::writeBack() {
         if (!active && !r->wasActive) continue;
         r->wasActive = active;
 
-        btVector3 w = b.getAngularVelocity();
-        const float speed = w.length();
-        if (speed > kMaxAngularSpeed) b.setAngularVelocity(w * (kMaxAngularSpeed / speed));
+        const btVector3 w = b.getAngularVelocity();
+        const float speed2 = w.length2();
+        if (speed2 > kMaxAngularSpeed * kMaxAngularSpeed) b.setAngularVelocity(w * (kMaxAngularSpeed / std::sqrt(speed2)));
 
         const btTransform pose = objectPoseOf(*r);
         const Vec3 p = toRr(pose.getOrigin());
@@ -900,7 +933,6 @@ void World::writeBack() {
             }
             t.setLocalPositionAndRotation(Vec3(parentInverse * Vec4(p, 1.0f)), parentRotationInverse * q);
         }
-        if (&t == cachedParent) cachedParent = nullptr;
         t.hasChanged = false;
         for (ColliderRec* s : r->solids) s->transform->hasChanged = false;
         for (ColliderRec* s : r->triggers) s->transform->hasChanged = false;

@@ -73,6 +73,8 @@ struct BodyRec : Tag {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound; // when more than one solid collider (or offsets)
     btTransform comOffset = btTransform::getIdentity(); // object frame -> centre-of-mass frame
+    btTransform comOffsetInverse = btTransform::getIdentity();
+    bool comAtOrigin = true; // the common case: a single collider centred on the body's object
     std::vector<ColliderRec*> solids;   // solid colliders attached to this body
     std::vector<ColliderRec*> children; // those in the shape: compound child i is children[i]
     btVector3 unitInertia{1, 1, 1};     // principal inertia for a mass of 1 kg
