@@ -164,8 +164,9 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     static IslandSolver islands; // reused: its arrays keep their capacity between steps
     m_sortedConstraints.resize(m_constraints.size());
     for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
-    std::sort(&m_sortedConstraints[0], &m_sortedConstraints[0] + m_sortedConstraints.size(),
-              [](const btTypedConstraint* a, const btTypedConstraint* b) { return islandOf(a) < islandOf(b); });
+    if (m_sortedConstraints.size() > 1)
+        std::sort(&m_sortedConstraints[0], &m_sortedConstraints[0] + m_sortedConstraints.size(),
+                  [](const btTypedConstraint* a, const btTypedConstraint* b) { return islandOf(a) < islandOf(b); });
     islands.info = &info;
     islands.solver = m_constraintSolver;
     islands.dispatcher = getDispatcher();
