@@ -29,6 +29,8 @@ using namespace rr;
 using test::TestRagdoll;
 
 constexpr float kStep = 0.02f;
+// Scale of the leg bends per physics step (the game's default is 1.7).
+constexpr float kStepHeight = 1.0f;
 
 // A crowd of characters on a floor, and the game-side control that keeps them active.
 struct Crowd {
@@ -64,6 +66,14 @@ struct Crowd {
 
     PhysicsWorld& world() { return runtime->system<PhysicsWorld>(); }
 
+    // Share of characters still on their feet: the load is only what it claims while they are.
+    double upright() const {
+        int up = 0;
+        for (const TestRagdoll& r : ragdolls)
+            if ((r.root()->rotation() * Vec3(0, 1, 0)).y > 0.9f && r.pelvisHeight() > 0.8f) ++up;
+        return ragdolls.empty() ? 0 : double(up) / double(ragdolls.size());
+    }
+
     // What the game does to its characters each physics step: standing ones sway (which keeps
     // them awake), walking ones are driven forward and bend their legs in turn.
     void control() {
@@ -90,7 +100,7 @@ struct Crowd {
             auto bend = [&](int part, float k) {
                 ConfigurableJoint* j = r.joints[std::size_t(part)];
                 Quat t = j->targetRotation;
-                t.x += k * 1.7f;
+                t.x += k * kStepHeight;
                 j->setTargetRotation(t);
             };
             auto relax = [&](int part, float fraction) {
@@ -121,6 +131,7 @@ void RagdollStep(benchmark::State& state, bool walk) {
     state.counters["bodies"] = stats.bodies;
     state.counters["awake"] = stats.awakeBodies;
     state.counters["pairs"] = stats.touchingPairs;
+    state.counters["upright"] = crowd.upright();
 }
 
 void StandingStep(benchmark::State& state) { RagdollStep(state, false); }
