@@ -22,6 +22,23 @@ std::uint64_t keyOf(const ColliderRec& a, const ColliderRec& b) {
 }
 } // namespace
 
+int ownerId(const Tag& t) { return t.owner ? t.owner->uid : 0; }
+
+void stampTag(btCollisionObject& o, const Tag& t) {
+    o.setUserIndex((t.layer & 31) | (t.hasBody ? kTagHasBody : 0) | (t.dynamic ? kTagDynamic : 0) | (t.trigger ? kTagTrigger : 0));
+    o.setUserIndex2(ownerId(t));
+}
+
+bool meetsStamped(const btCollisionObject& a, const btCollisionObject& b) {
+    const int fa = a.getUserIndex(), fb = b.getUserIndex();
+    if (fa < 0 || fb < 0) return true; // not one of ours
+    const int oa = a.getUserIndex2();
+    if (oa != 0 && oa == b.getUserIndex2()) return false;
+    if (!Layers::collides(fa & 31, fb & 31)) return false;
+    if ((fa | fb) & kTagTrigger) return ((fa | fb) & kTagHasBody) != 0;
+    return ((fa | fb) & kTagDynamic) != 0;
+}
+
 bool World::meets(const Tag& a, const Tag& b) {
     if (a.owner && a.owner == b.owner) return false;
     if (!Layers::collides(a.layer, b.layer)) return false;

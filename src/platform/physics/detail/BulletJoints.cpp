@@ -196,6 +196,8 @@ void World::unbuildJoint(JointRec& j) {
         j.b->body->activate(true);
     }
     j.a = j.b = nullptr;
+    if (j.breakable) --breakableJoints_;
+    j.breakable = false;
     if (j.built) structureDirty_ = true;
     j.built = false;
 }
@@ -300,7 +302,11 @@ void World::buildJoint(JointRec& j) {
 
     const bool disableCollisions = !c.enableCollision && b;
     if (j.main) {
-        if (c.breakForce < 1e30f) j.main->setBreakingImpulseThreshold(std::max(0.0f, c.breakForce) * lastDt_);
+        if (c.breakForce < 1e30f) {
+            j.main->setBreakingImpulseThreshold(std::max(0.0f, c.breakForce) * lastDt_);
+            j.breakable = true;
+            ++breakableJoints_;
+        }
         dynamics_->addConstraint(j.main.get(), disableCollisions);
     }
     if (j.drive) dynamics_->addConstraint(j.drive.get(), disableCollisions && !j.main);
@@ -346,6 +352,7 @@ void World::jointDrivesChanged(Joint& c) {
 }
 
 void World::checkBrokenJoints() {
+    if (breakableJoints_ == 0) return;
     for (auto& up : joints_) {
         JointRec& j = *up;
         if (!j.built || !j.main || j.main->isEnabled()) continue;

@@ -72,9 +72,7 @@ ColliderFields fieldsOf(const Collider& c, const Vec3& scale) {
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    auto* t0 = static_cast<const Tag*>(o0->getUserPointer());
-    auto* t1 = static_cast<const Tag*>(o1->getUserPointer());
-    if (t0 && t1 && !World::meets(*t0, *t1)) {
+    if (!meetsStamped(*o0, *o1)) {
         if (pair.m_algorithm) {
             static btManifoldArray manifolds;
             manifolds.resize(0);
@@ -242,6 +240,7 @@ void World::addBody(RigidBody& c) {
     rec->layer = go->layer;
     rec->hasBody = true;
     rec->owner = rec.get();
+    rec->uid = nextBodyId_++;
     rec->index = bodies_.size();
     rec->applied.isKinematic = !c.isKinematic; // forces the first application
     c.rec_ = rec.get();
@@ -266,6 +265,7 @@ void World::removeBody(RigidBody& c) {
         t->owner = nullptr;
         t->hasBody = t->dynamic = false;
         t->needsResolve = true;
+        if (t->object) stampTag(*t->object, *t);
     }
     r->solids.clear();
     r->triggers.clear();
@@ -288,9 +288,11 @@ void World::removeBodyFromBullet(BodyRec& r) {
 
 void World::updateTagFlags(BodyRec& r) {
     r.dynamic = !r.applied.isKinematic;
+    stampTag(*r.body, r);
     for (ColliderRec* t : r.triggers) {
         t->hasBody = true;
         t->dynamic = r.dynamic;
+        if (t->object) stampTag(*t->object, *t);
     }
 }
 
@@ -517,6 +519,7 @@ void World::attachCollider(ColliderRec& c, BodyRec* owner) {
             c.object = std::make_unique<btCollisionObject>();
             c.object->setUserPointer(static_cast<Tag*>(&c));
         }
+        stampTag(*c.object, c);
         if (owner) {
             owner->triggers.push_back(&c);
             const btTransform bodyPose = rigidPose(*owner->transform) * owner->comOffset;
@@ -746,6 +749,9 @@ void World::flush() {
         if (c->object && !c->inWorld) addOwnObject(*c);
     for (auto& j : joints_)
         if (!j->built) buildJoint(*j);
+    loose_.clear();
+    for (auto& c : colliders_)
+        if (!(c->owner && !c->object && c->transform == c->owner->transform)) loose_.push_back(c.get());
     if (writeOrderDirty_) {
         writeOrder_.clear();
         for (auto& b : bodies_) writeOrder_.push_back(b.get());
@@ -770,11 +776,13 @@ void World::syncFromScene(float /*dt*/) {
     };
     // Colliders that are not a solid on their body's own object: static ones, triggers and
     // children of a body. They read the transforms' change flags before the bodies clear them.
-    for (auto& up : colliders_) {
-        ColliderRec& c = *up;
-        if (c.owner && !c.object && c.transform == c.owner->transform) continue; // the body's pass
+    for (ColliderRec* loose : loose_) {
+        ColliderRec& c = *loose;
         const Collider& comp = *c.comp;
-        if (c.object) c.layer = comp.gameObject()->layer;
+        if (c.object && c.layer != comp.gameObject()->layer) {
+            c.layer = comp.gameObject()->layer;
+            stampTag(*c.object, c);
+        }
         Transform& t = *c.transform;
         if (!c.owner || !c.chain.empty()) {
             // Re-parenting: the chain of parents up to the owner (or the root) changed.
@@ -831,7 +839,10 @@ void World::syncFromScene(float /*dt*/) {
         }
         BodyRec& r = *bodies_[i];
         applyBodyFields(r, false);
-        r.layer = r.comp->gameObject()->layer;
+        if (r.layer != r.comp->gameObject()->layer) {
+            r.layer = r.comp->gameObject()->layer;
+            stampTag(*r.body, r);
+        }
         btRigidBody& b = *r.body;
         Transform& t = *r.transform;
         const Vec3 scale = t.hasChanged ? absScale(t) : Vec3(0);

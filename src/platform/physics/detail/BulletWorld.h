@@ -57,6 +57,13 @@ struct Tag {
     explicit Tag(Kind k) : kind(k) {}
 };
 
+// The same facts packed into the Bullet object's user indices, so the per-pair filter reads
+// nothing but the two objects it is given: index = layer | flags, index2 = owner body's id.
+enum TagBits : int { kTagHasBody = 1 << 5, kTagDynamic = 1 << 6, kTagTrigger = 1 << 7 };
+void stampTag(btCollisionObject& o, const Tag& t);
+// Whether two Bullet objects meet, from their stamps.
+bool meetsStamped(const btCollisionObject& a, const btCollisionObject& b);
+
 // The fields of a body as last applied to Bullet, to notice direct field writes.
 struct BodyFields {
     float mass = 1, drag = 0, angularDrag = 0.05f;
@@ -68,6 +75,7 @@ struct BodyFields {
 
 struct BodyRec : Tag {
     BodyRec() : Tag(Kind::Body) {}
+    int uid = 0; // unique per body, never 0
     RigidBody* comp = nullptr;
     Transform* transform = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -147,6 +155,7 @@ struct JointRec {
     std::size_t index = 0;
     bool built = false;
     bool lostConnection = false; // the connected body went away: wait for a new one
+    bool breakable = false;      // has a finite break force
     JointConfig config;       // as built
     JointDrive xDrive, yzDrive; // as last given to the drive constraint
     Quat target{1, 0, 0, 0};
@@ -251,10 +260,14 @@ private:
     std::vector<Rope*> ropes_;
     std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
+    // Colliders the body pass does not cover: static ones, triggers and children of a body.
+    std::vector<ColliderRec*> loose_;
+    int breakableJoints_ = 0;
     bool writeOrderDirty_ = true;
     bool structureDirty_ = true;
     bool ownersDirty_ = true;
     std::uint32_t nextColliderId_ = 1;
+    int nextBodyId_ = 1;
     Vec3 gravity_{0, -9.81f, 0};
     float lastDt_ = 0.02f;
 
