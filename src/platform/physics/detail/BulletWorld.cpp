@@ -831,11 +831,21 @@ void World::syncFromScene(float /*dt*/) {
     // joints), which sit close together in memory; the next bodies are fetched ahead.
     const std::size_t n = bodies_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Two stages: the records and their direct targets eight bodies ahead, then what those
+        // point at four ahead. The pass is bound by memory latency, not by work.
+        if (i + 8 < n) {
+            const BodyRec* far = bodies_[i + 8].get();
+            __builtin_prefetch(far->comp);
+            __builtin_prefetch(far->transform);
+            __builtin_prefetch(far->body.get());
+            if (!far->solids.empty()) __builtin_prefetch(far->solids.data());
+            if (!far->joints.empty()) __builtin_prefetch(far->joints.data());
+        }
         if (i + 4 < n) {
-            const BodyRec* ahead = bodies_[i + 4].get();
-            __builtin_prefetch(ahead->comp);
-            __builtin_prefetch(ahead->transform);
-            __builtin_prefetch(ahead->body.get());
+            const BodyRec* near = bodies_[i + 4].get();
+            __builtin_prefetch(reinterpret_cast<const char*>(near->comp->gameObject()) + 64);
+            for (const ColliderRec* s : near->solids) __builtin_prefetch(s->comp);
+            for (const JointRec* j : near->joints) __builtin_prefetch(reinterpret_cast<const char*>(j->comp) + 192);
         }
         BodyRec& r = *bodies_[i];
         applyBodyFields(r, false);
