@@ -26,11 +26,11 @@
 // seen from the current joint frame: Q = inverse(current) * rest, both as world rotations (or
 // both relative to the connected body). A drive pulls Q toward targetRotation, so a target T
 // turns the joint frame, relative to its rest, by inverse(T). With the identity target the
-// drive holds the rest pose. Adding k to targetRotation.x (without renormalising; the drive
-// normalises) turns the joint frame about its X axis by -2 atan(k) from where the rest of T
-// would put it. Angular limits are measured on the same Q, as Euler angles in degrees (X first
-// and unbounded, then Y within +-90, then Z), so a target whose angles are inside the limits is
-// reachable.
+// drive holds the rest pose. The drive normalises the target, so a target may be bent by
+// adding to its components: starting from the identity, adding k to x turns the joint frame
+// about its X axis by -2 atan(k). Angular limits are measured on the same Q, as Euler angles in
+// degrees (X first, then Y within +-90, then Z), so a target whose angles are inside the limits
+// is reachable.
 //
 // A root joint with no connected body, linear motion free and its angular drives on holds its
 // body's world orientation: the rest orientation is the body's starting orientation, and

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace rr::physics_detail {
 
@@ -315,6 +317,7 @@ void World::buildJoint(JointRec& j) {
     a->joints.push_back(&j);
     if (b) b->joints.push_back(&j);
     j.config = configOf(c);
+    j.connectedRef = c.connectedBody;
     j.built = true;
     rbA.activate(true);
     if (b) rbB.activate(true);
@@ -343,7 +346,8 @@ void World::syncJoint(JointRec& j) {
     // A new connected body reconnects the joint at the next flush. The frame settings (anchors,
     // axes, motions, limits) are read when the joint connects; polling them every step would
     // cost more than the drives themselves with a crowd of ragdolls.
-    if (c.connectedBody.get() != j.config.connected) unbuildJoint(j);
+    static_assert(std::is_trivially_copyable_v<Ref<RigidBody>>);
+    if (std::memcmp(&c.connectedBody, &j.connectedRef, sizeof(Ref<RigidBody>)) != 0) unbuildJoint(j);
 }
 
 void World::jointDrivesChanged(Joint& c) {

@@ -157,6 +157,7 @@ struct JointRec {
     bool lostConnection = false; // the connected body went away: wait for a new one
     bool breakable = false;      // has a finite break force
     JointConfig config;       // as built
+    Ref<RigidBody> connectedRef; // connectedBody as built, compared as a handle (no lookup)
     JointDrive xDrive, yzDrive; // as last given to the drive constraint
     Quat target{1, 0, 0, 0};
 };
