@@ -14,7 +14,7 @@ namespace {
 
 enum class ShapeKind { Box, Sphere, Capsule };
 
-struct PartSpec {
+struct PartLayout {
     const char* name;
     int parent;       // part-table index of the connected body; -1: the world
     Vec3 centre;      // in the character's space, feet at y = 0
@@ -25,7 +25,7 @@ struct PartSpec {
 };
 
 // Right is +X, forward +Z, up +Y.
-const PartSpec kParts[TestRagdoll::PartCount] = {
+const PartLayout kParts[TestRagdoll::PartCount] = {
     {"APR_Root", -1, {0, 0.95f, 0}, ShapeKind::Box, {0.32f, 0.2f, 0.2f}, 10, {0, 0, 0}},
     {"APR_Body", 0, {0, 1.3f, 0}, ShapeKind::Box, {0.36f, 0.45f, 0.22f}, 12, {0, -0.225f, 0}},
     {"APR_Head", 1, {0, 1.68f, 0}, ShapeKind::Sphere, {0.12f, 0, 0}, 5, {0, -0.15f, 0}},
@@ -58,7 +58,7 @@ TestRagdoll buildTestRagdoll(const Vec3& position, const Quat& rotation, float r
     r.character->layer = layer;
     r.character->transform()->setPositionAndRotation(position, rotation);
     for (int i = 0; i < TestRagdoll::PartCount; ++i) {
-        const PartSpec& s = kParts[i];
+        const PartLayout& s = kParts[i];
         GameObject* go = rt.createObject(s.name, r.character->transform());
         go->layer = layer;
         go->transform()->setLocalPosition(s.centre);
@@ -77,7 +77,7 @@ TestRagdoll buildTestRagdoll(const Vec3& position, const Quat& rotation, float r
         r.parts[std::size_t(i)] = body;
     }
     for (int i = 0; i < TestRagdoll::PartCount; ++i) {
-        const PartSpec& s = kParts[i];
+        const PartLayout& s = kParts[i];
         auto* j = r.parts[std::size_t(i)]->gameObject()->addComponent<ConfigurableJoint>();
         j->anchor = s.anchor;
         if (s.parent < 0) {
