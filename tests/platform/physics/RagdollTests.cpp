@@ -32,19 +32,32 @@ protected:
 };
 
 TEST_F(RagdollTest, StandsTenSecondsOnItsDrives) {
-    TestRagdoll r = buildTestRagdoll(Vec3(0));
-    EXPECT_NEAR(r.totalMass(), 64.4f, 0.1f);
-    steps(50);
-    const float standing = r.pelvisHeight();
-    EXPECT_GT(standing, 0.9f);
-    for (int i = 0; i < 500; ++i) {
-        steps(1);
-        ASSERT_NEAR(r.pelvisHeight(), standing, 0.03f) << "at " << float(i) * kStep << " s";
-        ASSERT_GT(uprightness(r), 0.995f);
-        ASSERT_LT(r.fastestPart(), 0.5f);
+    struct Placement {
+        Vec3 position;
+        float yaw;
+    };
+    const Placement placements[] = {{Vec3(0), 0}, {Vec3(3.3f, 0, -2), 37}, {Vec3(-5, 0, 4), 180}};
+    for (const Placement& at : placements) {
+        SCOPED_TRACE(::testing::Message() << "yaw " << at.yaw);
+        runtime.reset();
+        runtime = std::make_unique<Runtime>();
+        buildTestFloor();
+        TestRagdoll r = buildTestRagdoll(at.position, math::euler(0, at.yaw, 0));
+        EXPECT_NEAR(r.totalMass(), 64.4f, 0.1f);
+        steps(50);
+        const float standing = r.pelvisHeight();
+        EXPECT_GT(standing, 0.9f);
+        for (int i = 0; i < 500; ++i) {
+            steps(1);
+            ASSERT_NEAR(r.pelvisHeight(), standing, 0.03f) << "at " << float(i) * kStep << " s";
+            ASSERT_GT(uprightness(r), 0.995f);
+            ASSERT_LT(r.fastestPart(), 0.5f);
+        }
+        EXPECT_GT(r.parts[TestRagdoll::Head]->position().y, 1.6f);
+        EXPECT_LT(widestJointGap(r), 0.01f);
+        const Vec3 facing = r.root()->rotation() * Vec3(0, 0, 1);
+        EXPECT_GT(glm::dot(facing, math::euler(0, at.yaw, 0) * Vec3(0, 0, 1)), 0.999f) << "it keeps its placement";
     }
-    EXPECT_GT(r.parts[TestRagdoll::Head]->position().y, 1.6f);
-    EXPECT_LT(widestJointGap(r), 0.01f);
 }
 
 TEST_F(RagdollTest, GoesLimpAtTwentyFiveAndStandsUpWhenTheDrivesReturn) {

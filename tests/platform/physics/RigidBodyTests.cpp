@@ -246,3 +246,63 @@ TEST_F(RigidBodyTest, CollidersScaleWithTheirTransform) {
 
 } // namespace
 } // namespace rr::test
+
+namespace rr::test {
+namespace {
+
+class MeshColliderTest : public PhysicsTest {
+protected:
+    void TearDown() override {
+        MeshCollider::setMeshProvider(nullptr);
+        PhysicsTest::TearDown();
+    }
+    static std::vector<Vec3> cube(float half) {
+        std::vector<Vec3> v;
+        for (int i = 0; i < 8; ++i) v.emplace_back(i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half);
+        return v;
+    }
+};
+
+TEST_F(MeshColliderTest, ConvexHullsAndStaticMeshesCollide) {
+    // A static triangle-mesh floor: one 20 x 20 quad at y = 0.
+    GameObject* ground = createObject("Mesh floor");
+    auto* mesh = ground->addComponent<MeshCollider>();
+    mesh->convex = false;
+    mesh->vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    mesh->triangles = {0, 2, 1, 0, 3, 2};
+    // A convex hull body built from a cube's corners, scaled by its transform.
+    GameObject* rock = createObject("Rock");
+    rock->transform()->setPosition(Vec3(0, 2, 0));
+    rock->transform()->setLocalScale(Vec3(2));
+    rock->addComponent<MeshCollider>()->vertices = cube(0.25f);
+    rock->addComponent<RigidBody>();
+    // No vertices of its own: the mesh comes from the provider (the renderer's meshes).
+    auto shared = std::make_shared<MeshData>();
+    shared->vertices = cube(0.5f);
+    MeshCollider::setMeshProvider([shared](const GameObject& go) { return go.name == "Crate" ? shared : nullptr; });
+    GameObject* crate = createObject("Crate");
+    crate->transform()->setPosition(Vec3(3, 2, 0));
+    crate->addComponent<MeshCollider>();
+    crate->addComponent<RigidBody>();
+    // Non-convex on a body: it collides as its hull (a body cannot carry a triangle mesh).
+    GameObject* hollow = createObject("Hollow");
+    hollow->transform()->setPosition(Vec3(-3, 2, 0));
+    auto* hollowMesh = hollow->addComponent<MeshCollider>();
+    hollowMesh->convex = false;
+    hollowMesh->vertices = cube(0.5f);
+    hollowMesh->triangles = {0, 1, 2};
+    hollow->addComponent<RigidBody>();
+
+    steps(150);
+    EXPECT_NEAR(rock->transform()->position().y, 0.5f, 0.03f) << "a 1 unit hull rests half a unit up";
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(hollow->transform()->position().y, 0.5f, 0.03f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(Vec3(-5, 3, 5), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_NEAR(hit.distance, 3, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+}
+
+} // namespace
+} // namespace rr::test

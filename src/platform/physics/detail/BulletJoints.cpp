@@ -26,6 +26,8 @@ constexpr float kDriveMaxSpeed = 20.0f;
 // Locked axes, limits, hinges and welds are meant to hold: they close this much of any gap
 // every step (Bullet's default of 0.2 lets a swinging load pull a pivot apart visibly).
 constexpr float kHoldErp = 0.8f;
+// Solver passes for joint constraints (contacts keep Bullet's 10).
+constexpr int kJointIterations = 12;
 
 // Pulls a joint frame toward its target orientation relative to the connected frame. Each of the
 // three joint axes is one solver row: a velocity target proportional to the remaining angle about
@@ -303,6 +305,10 @@ void World::buildJoint(JointRec& j) {
     }
 
     const bool disableCollisions = !c.enableCollision && b;
+    // Joint chains (hip, knee, ankle under a body's weight) need more solver passes than
+    // contacts to settle: without them a standing ragdoll bobs by a few centimetres.
+    if (j.main) j.main->setOverrideNumSolverIterations(kJointIterations);
+    if (j.drive) j.drive->setOverrideNumSolverIterations(kJointIterations);
     if (j.main) {
         if (c.breakForce < 1e30f) {
             j.main->setBreakingImpulseThreshold(std::max(0.0f, c.breakForce) * lastDt_);

@@ -643,8 +643,9 @@ void World::resolveOwners() {
                 dropPairsOf(c.id);
                 detachCollider(c);
             }
-            if (!c.shape || c.shapeDirty) rebuildColliderShape(c);
             attachCollider(c, found);
+            // Built once the owner is known: a body cannot use a triangle mesh.
+            if (!c.shape || c.shapeDirty) rebuildColliderShape(c);
         }
         c.chain = std::move(chain);
         c.needsResolve = false;
