@@ -1,5 +1,8 @@
 #include "app/GameApp.h"
 
+#include "app/AllocationCounter.h"
+#include "app/BenchStats.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/save/SaveStore.h"
@@ -8,6 +11,7 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace rr {
@@ -59,13 +63,21 @@ int GameApp::run() {
     if (!loadFirstScene()) return 1;
     const Scene& scene = runtime_->activeScene();
     log::info("running \"{}\" headless", scene.name());
+    BenchStats bench;
     while (!limitReached()) {
+        const std::uint64_t allocBefore = heapAllocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
         runtime_->tick(kHeadlessFrame);
+        const auto t1 = std::chrono::steady_clock::now();
         simulatedSeconds_ += kHeadlessFrame;
         ++frames_;
+        if (options_.bench)
+            bench.addFrame(simulatedSeconds_, std::chrono::duration<double, std::micro>(t1 - t0).count(), allocBefore,
+                           heapAllocationCount());
     }
     runtime_->quit();
     log::info("ran {} frames ({} s simulated)", frames_, simulatedSeconds_);
+    if (options_.bench) std::printf("%s\n", bench.report().c_str());
     return 0;
 }
 
