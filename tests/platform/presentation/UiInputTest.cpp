@@ -253,8 +253,9 @@ TEST_F(ScrollView, DraggingScrollsAndDoesNotClick) {
     // The item scrolled out of the viewport: the mask keeps it from catching touches.
     Vec2 bl, tr;
     test::screenCorners(itemButton->gameObject()->getComponent<RectTransform>(), bl, tr);
-    ASSERT_GT(tr.y, 1400); // partly above the viewport's top edge at 1360
-    EXPECT_EQ(EventSystem::raycast({540, 1400}), nullptr);
+    ASSERT_GT(tr.y, 1560); // now above the viewport's top edge at 1360
+    ASSERT_LT(bl.y, 1540);
+    EXPECT_EQ(EventSystem::raycast({540, 1550}), nullptr);
     tap({540, 1000}); // inside the viewport, where the item is not
     EXPECT_TRUE(clicks.empty());
     scroll->setVerticalNormalizedPosition(1);
