@@ -170,6 +170,7 @@ void Text::populate(UiMeshBuilder& out, const UiRect& rect, const Color& tint) {
     else top = rect.y + blockH;
     const Color fill = mul(mul(color, tint), stateTint);
     const float fillCut = 0.5f;
+    const float fontKind = fontStyle == FontStyle::Bold ? 2.0f : 1.0f;
     const float outlineCut = std::max(0.05f, 0.5f - outlineWidth * Font::kBaseSize * Font::kFieldPerPixel);
 
     struct Pass {
@@ -199,7 +200,7 @@ void Text::populate(UiMeshBuilder& out, const UiRect& rect, const Color& tint) {
                 const Glyph& g = font->glyph(cp);
                 if (g.visible) {
                     const Vec2 o = Vec2(x, baseline) + passes[p].offset;
-                    out.quad(o + g.quadMin * k, o + g.quadMax * k, g.uvMin, g.uvMax, passes[p].color, 1.0f, passes[p].cut);
+                    out.quad(o + g.quadMin * k, o + g.quadMax * k, g.uvMin, g.uvMax, passes[p].color, fontKind, passes[p].cut);
                 }
                 x += g.advance * k;
                 prev = cp;

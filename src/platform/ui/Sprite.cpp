@@ -308,7 +308,9 @@ struct Atlas {
                 for (int px = 0; px < d.w; ++px) {
                     Px pixel;
                     d.paint(pixel, Vec2(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f), s);
-                    texture->setPixel(ox + px, oy + py, pixel.c);
+                    // Premultiplied, so filtering at the edges never bleeds a dark fringe.
+                    const Color& c = pixel.c;
+                    texture->setPixel(ox + px, oy + py, Color(c.r * c.a, c.g * c.a, c.b * c.a, c.a));
                 }
         }
     }

@@ -31,7 +31,7 @@ public:
     // The sprite of that name, or nullptr.
     static SpriteRef get(std::string_view name);
     static std::vector<std::string> names();
-    // The atlas, painted on first call.
+    // The atlas (premultiplied alpha), painted on first call.
     static const std::shared_ptr<Texture>& atlas();
     // The uv of a pixel that is plain white, for untextured quads.
     static Vec2 whiteUv();

@@ -14,7 +14,8 @@ struct UiVertex {
     Vec2 position{0};
     Vec2 uv{0};
     Color color;
-    // 0: sprite atlas; 1: font distance field, cut at `threshold` (0..1, lower is bolder).
+    // 0: sprite atlas; 1: regular font, 2: bold font distance field, cut at `threshold`
+    // (0..1, lower is bolder).
     float kind = 0;
     float threshold = 0.5f;
 };
