@@ -64,7 +64,7 @@ world = [
         {"type": "VirtualCamera", "fields": {"priority": 10, "lookAt": "#lookTarget", "fieldOfView": 60}},
         {"type": "CameraNoise", "fields": {"amplitudeGain": 0}}]),
     obj("Sun", [0, 10, 0], [48, -35, 0], None, [{"type": "Light", "fields": {
-        "color": "#fff3df", "intensity": 1.05, "shadows": "Soft", "shadowStrength": 0.5}}]),
+        "color": "#fff3df", "intensity": 1.05, "shadows": "Soft", "shadowStrength": 0.6}}]),
     obj("WorldGround", [0, 0, 10], None, [4, 1, 4], [mr("plane", "Ground", castShadows=False)], layer="Ground"),
     obj("Road", [0, 0.02, 12], None, [3.2, 0.04, 44], [mr("box", "Road", castShadows=False)], layer="Ground"),
     obj("Wall", [0, 1.3, 19], None, [7, 2.6, 0.6], [mr("box", "Wall")], layer="Wall"),

@@ -56,6 +56,10 @@ void Presentation::renderFrame() {
     backend_->present();
 }
 
+bool Presentation::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    return renderer_ && renderer_->readPixels(rgba, width, height);
+}
+
 bool Presentation::saveScreenshot(const std::string& path, std::string& error) {
     if (!renderer_) {
         error = "no frame was rendered (no window)";

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rr {
 
@@ -23,6 +24,8 @@ public:
     bool pumpEvents();
     // Draws the current frame and shows it.
     void renderFrame();
+    // The last drawn frame, RGBA rows from the top.
+    bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
     // Writes the last drawn frame as a PNG.
     bool saveScreenshot(const std::string& path, std::string& error);
     // Seconds on the backend's clock (frame pacing).

@@ -97,7 +97,7 @@ void main() {
         float gloss = abs(vExtra.w);
         float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.6 * visible * step(0.0, ndl);
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-        color = base.rgb * (ambient * 0.62 + uLightColor * lightAmount * 0.72) + uLightColor * spec + vec3(rim) * ambient;
+        color = base.rgb * (ambient * 0.5 + uLightColor * lightAmount * 0.62) + uLightColor * spec + vec3(rim) * ambient;
     }
     color += vExtra.rgb;
     if (uFog.z > 0.5) {
@@ -146,7 +146,7 @@ void main() {
     vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float t = smoothstep(-0.05, 0.55, dir.y);
+    float t = smoothstep(0.0, 0.14, dir.y);
     vec3 below = mix(uHorizon, uHorizon * 0.92, clamp(-dir.y * 3.0, 0.0, 1.0));
     fragColor = vec4(dir.y < 0.0 ? below : mix(uHorizon, uTop, t), 1.0);
 }
