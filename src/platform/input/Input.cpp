@@ -46,6 +46,8 @@ public:
     }
 
     void push(const InputEvent& e) {
+        // Settle this frame first, so an event injected mid-frame belongs to the next one.
+        advance();
         if (queue_.size() >= kMaxQueued) queue_.erase(queue_.begin());
         queue_.push_back(e);
     }

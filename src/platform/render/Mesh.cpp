@@ -203,21 +203,59 @@ std::shared_ptr<Mesh> Mesh::makeQuad(float size) {
 }
 
 std::shared_ptr<Mesh> Mesh::makeRoundedBox(const Vec3& size, float radius, int segments) {
-    // A sphere split at its equators and pushed out to the box's half extents: flat faces with
-    // rounded edges and corners, which reads softer under the toon light than a sharp cube.
-    auto m = makeSphere(radius, segments * 4, segments * 2);
-    const Vec3 inner = glm::max(size * 0.5f - Vec3(radius), Vec3(0));
-    for (Vertex& v : m->vertices) {
-        const Vec3 s(v.position.x >= 0 ? 1.0f : -1.0f, v.position.y >= 0 ? 1.0f : -1.0f, v.position.z >= 0 ? 1.0f : -1.0f);
-        v.position += s * inner;
+    // A cube whose faces are gridded finely near the edges; every vertex is pulled onto the
+    // rounded surface: the nearest point of the inner box plus `radius` along the way out.
+    auto m = std::make_shared<Mesh>();
+    const Vec3 h = size * 0.5f;
+    const Vec3 inner = glm::max(h - Vec3(radius), Vec3(0));
+    const int k = std::max(1, segments);
+    auto coords = [&](float half, float in) {
+        std::vector<float> c;
+        for (int i = 0; i <= k; ++i) c.push_back(-half + (half - in) * static_cast<float>(i) / static_cast<float>(k));
+        for (int i = 0; i <= k; ++i) c.push_back(in + (half - in) * static_cast<float>(i) / static_cast<float>(k));
+        return c;
+    };
+    struct Face {
+        int axis; // the axis the face looks along
+        float sign;
+    };
+    const Face faces[] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 1}, {2, -1}};
+    for (const Face& f : faces) {
+        const int ua = (f.axis + 1) % 3, va = (f.axis + 2) % 3;
+        const auto us = coords(h[ua], inner[ua]);
+        const auto vs = coords(h[va], inner[va]);
+        const auto base = static_cast<std::uint32_t>(m->vertices.size());
+        for (float v : vs)
+            for (float u : us) {
+                Vec3 p(0);
+                p[f.axis] = h[f.axis] * f.sign;
+                p[ua] = u;
+                p[va] = v;
+                const Vec3 q = glm::clamp(p, -inner, inner);
+                Vec3 n = p - q;
+                n = glm::length(n) > 1e-6f ? glm::normalize(n) : Vec3(0);
+                if (n == Vec3(0)) n[f.axis] = f.sign;
+                Vertex vert;
+                vert.position = q + n * radius;
+                vert.normal = n;
+                vert.uv = {(u + h[ua]) / (2 * h[ua]), (v + h[va]) / (2 * h[va])};
+                if (f.sign < 0) vert.uv.x = 1 - vert.uv.x;
+                m->vertices.push_back(vert);
+            }
+        const auto row = static_cast<std::uint32_t>(us.size());
+        for (std::uint32_t y = 0; y + 1 < vs.size(); ++y)
+            for (std::uint32_t x = 0; x + 1 < row; ++x) {
+                const std::uint32_t a = base + y * row + x, b = a + 1, c = a + row, d = c + 1;
+                m->indices.insert(m->indices.end(), {a, b, c, b, d, c});
+            }
     }
-    // Box-style uvs so textures lie on the faces.
-    for (Vertex& v : m->vertices) {
-        const Vec3 a = glm::abs(v.normal);
-        const Vec3 p = v.position / glm::max(size, Vec3(1e-4f)) + Vec3(0.5f);
-        if (a.y >= a.x && a.y >= a.z) v.uv = {p.x, p.z};
-        else if (a.x >= a.z) v.uv = {v.normal.x > 0 ? 1.0f - p.z : p.z, p.y};
-        else v.uv = {v.normal.z > 0 ? 1.0f - p.x : p.x, p.y};
+    // Wind every triangle so its right-hand normal points out (faces differ in handedness).
+    for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+        const Vertex& a = m->vertices[m->indices[i]];
+        const Vertex& b = m->vertices[m->indices[i + 1]];
+        const Vertex& c = m->vertices[m->indices[i + 2]];
+        const Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(n, a.normal + b.normal + c.normal) < 0) std::swap(m->indices[i + 1], m->indices[i + 2]);
     }
     return finish(m, "roundedBox");
 }
@@ -253,7 +291,7 @@ std::shared_ptr<Mesh> Mesh::primitive(std::string_view name) {
     else if (name == "cylinder") m = makeCylinder(0.5f, 2.0f, 24);
     else if (name == "plane") m = makePlane(10.0f, 1);
     else if (name == "quad") m = makeQuad(1.0f);
-    else if (name == "roundedBox") m = makeRoundedBox(Vec3(1), 0.12f, 3);
+    else if (name == "roundedBox") m = makeRoundedBox(Vec3(1), 0.12f, 4);
     if (m) cache.emplace(std::string(name), m);
     return m;
 }
