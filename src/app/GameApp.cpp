@@ -79,7 +79,12 @@ int GameApp::run() {
     if (!options_.headless) {
         presentation_ = std::make_unique<Presentation>();
         std::string error;
-        if (!presentation_->start(WindowSettings{}, error)) {
+        WindowSettings window;
+        if (options_.window) {
+            window.width = options_.window->first;
+            window.height = options_.window->second;
+        }
+        if (!presentation_->start(window, error)) {
             presentation_.reset();
             if (!options_.screenshot.empty()) {
                 log::error("--screenshot needs a window: {}", error);

@@ -128,6 +128,11 @@ bool AudioListener::pause() {
     return s && s->paused;
 }
 
+void AudioListener::onEnable() { AudioSystem::get().listeners.add(this, slot_); }
+void AudioListener::onDisable() {
+    if (AudioSystem* s = AudioSystem::find()) s->listeners.remove(slot_);
+}
+
 AudioSystem::AudioSystem() : device_(std::make_unique<SilentAudioDevice>()) {}
 
 void AudioSystem::setDevice(std::unique_ptr<AudioDevice> d) {
@@ -143,7 +148,8 @@ void AudioSystem::lateFrame(float) {
     // The ear sits on the listener (or the main camera when there is none).
     Vec3 pos(0);
     Quat rot(1, 0, 0, 0);
-    if (const AudioListener* l = findObjectOfType<AudioListener>()) {
+    if (!listeners.items().empty()) {
+        const AudioListener* l = listeners.items().front();
         pos = l->transform()->position();
         rot = l->transform()->rotation();
     } else if (const Camera* cam = Camera::main()) {

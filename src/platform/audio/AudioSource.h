@@ -76,6 +76,12 @@ public:
     // Pauses every source (the pause button).
     static void setPause(bool paused);
     static bool pause();
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int slot_ = -1;
 };
 
 class AudioSystem final : public RuntimeSystem {
@@ -93,6 +99,7 @@ public:
     int order() const override { return 60; }
 
     SlotList<AudioSource> sources;
+    SlotList<AudioListener> listeners;
     float volume = 1.0f;
     bool paused = false;
 

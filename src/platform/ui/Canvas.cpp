@@ -43,15 +43,29 @@ Canvas* Canvas::rootCanvas() {
 
 namespace {
 
-RectTransform* rectOf(GameObject* go) { return go->getComponent<RectTransform>(); }
+// The RectTransform is the second component of a UI object (after its Transform) in every
+// tree the loader or the fixtures build; look there first.
+RectTransform* rectOf(GameObject* go) {
+    const auto& list = go->components();
+    if (list.size() > 1)
+        if (auto* rt = dynamic_cast<RectTransform*>(list[1].get()); rt && rt->alive()) return rt;
+    return go->getComponent<RectTransform>();
+}
 
 // Lays out `t`'s children inside `rect` (in t's space), top-down.
 void layoutChildren(Transform* t, const UiRect& rect) {
     for (Transform* child : t->children()) {
         GameObject* go = child->gameObject();
-        if (Slider* s = go->getComponent<Slider>()) s->updateVisuals();
-        if (Selectable* s = go->getComponent<Selectable>()) s->refreshTint();
-        if (RectTransform* rt = rectOf(go)) {
+        // Hidden panels are laid out when they are shown (the next layout comes before any
+        // touch is handled or anything is drawn).
+        if (!go->activeSelf()) continue;
+        RectTransform* rt = rectOf(go);
+        if (rt) {
+            const UiParts& parts = rt->parts();
+            if (parts.slider && parts.slider->alive()) parts.slider->updateVisuals();
+            if (parts.selectable && parts.selectable->alive()) parts.selectable->refreshTint();
+        }
+        if (rt) {
             rt->layoutIn(rect);
             layoutChildren(child, rt->rect());
         } else {
@@ -87,19 +101,24 @@ template <class F>
 void walkTree(Transform* t, Walk w, F& visit) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
-    if (CanvasGroup* g = go->getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+    RectTransform* rt = rectOf(go);
+    if (!rt) {
+        // Plain objects inside a canvas draw nothing but may hold UI below them.
+        for (Transform* child : t->children()) walkTree(child, w, visit);
+        return;
+    }
+    const UiParts& parts = rt->parts();
+    if (CanvasGroup* g = parts.group; g && g->alive() && g->enabled()) {
         w.alpha *= g->alpha;
         w.blocks = w.blocks && g->blocksRaycasts;
     }
     const Mat4 m = w.rootInverse * t->localToWorldMatrix();
-    RectTransform* rt = rectOf(go);
-    if (rt) visit(go, m, rt->rect(), w);
-    if (rt)
-        if (RectMask2D* mask = go->getComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
-            const UiRect r = rectInCanvas(m, rt->rect());
-            w.clipRect = w.clip ? intersect(w.clipRect, r) : r;
-            w.clip = true;
-        }
+    visit(go, parts, m, rt->rect(), w);
+    if (RectMask2D* mask = parts.mask; mask && mask->alive() && mask->enabled()) {
+        const UiRect r = rectInCanvas(m, rt->rect());
+        w.clipRect = w.clip ? intersect(w.clipRect, r) : r;
+        w.clip = true;
+    }
     for (Transform* child : t->children()) walkTree(child, w, visit);
 }
 
@@ -111,6 +130,11 @@ void Canvas::layout() {
     Transform* t = transform();
     const float s = scaleFactor();
     const Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    // Only touch the root when it moves: a moved root makes every element recompute its matrix.
+    auto place = [t](const Vec3& p, const Quat& q, const Vec3& scale) {
+        if (t->position() != p || t->rotation() != q) t->setPositionAndRotation(p, q);
+        if (t->localScale() != scale) t->setLocalScale(scale);
+    };
     if (renderMode == RenderMode::WorldSpace) {
         rt->setRootSize(rt->sizeDelta);
     } else {
@@ -122,11 +146,9 @@ void Canvas::layout() {
             const float worldHeight = cam->orthographic ? 2.0f * cam->orthographicSize
                                                         : 2.0f * planeDistance * std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
             const float unitsPerPixel = worldHeight / screen.y;
-            t->setPositionAndRotation(ct->position() + ct->forward() * planeDistance, ct->rotation());
-            t->setLocalScale(Vec3(s * unitsPerPixel));
+            place(ct->position() + ct->forward() * planeDistance, ct->rotation(), Vec3(s * unitsPerPixel));
         } else {
-            t->setPositionAndRotation(Vec3(screen * 0.5f, 0), math::identity());
-            t->setLocalScale(Vec3(s));
+            place(Vec3(screen * 0.5f, 0), math::identity(), Vec3(s));
         }
     }
     layoutChildren(t, rt->rect());
@@ -164,10 +186,10 @@ void Canvas::raycast(const Vec2& screen, std::vector<Graphic*>& hits) {
     Vec2 p;
     if (!screenToCanvas(screen, p)) return;
     std::vector<Graphic*> found;
-    auto visit = [&](GameObject* go, const Mat4& m, const UiRect& rect, const Walk& w) {
+    auto visit = [&](GameObject*, const UiParts& parts, const Mat4& m, const UiRect& rect, const Walk& w) {
         if (!w.blocks) return;
-        Graphic* g = go->getComponent<Graphic>();
-        if (!g || !g->enabled() || !g->raycastTarget) return;
+        Graphic* g = parts.graphic;
+        if (!g || !g->alive() || !g->enabled() || !g->raycastTarget) return;
         if (w.clip && !w.clipRect.contains(p)) return;
         const Vec2 local = Vec2(glm::inverse(m) * Vec4(p, 0, 1));
         if (rect.contains(local)) found.push_back(g);
@@ -180,18 +202,18 @@ void Canvas::raycast(const Vec2& screen, std::vector<Graphic*>& hits) {
 
 void Canvas::buildMesh(UiMeshBuilder& builder) {
     const SpriteRef shadowSprite = SpriteSet::get("shadow");
-    auto visit = [&](GameObject* go, const Mat4& m, const UiRect& rect, const Walk& w) {
+    auto visit = [&](GameObject* go, const UiParts& parts, const Mat4& m, const UiRect& rect, const Walk& w) {
         builder.setTransform(m);
         builder.setClip(w.clip, w.clipRect);
         const Color tint(1, 1, 1, w.alpha);
-        if (UiShadow* sh = go->getComponent<UiShadow>(); sh && sh->isActiveAndEnabled()) {
+        if (UiShadow* sh = parts.shadow; sh && sh->alive() && sh->enabled()) {
             const UiRect r{rect.x + sh->offset.x - sh->spread, rect.y + sh->offset.y - sh->spread,
                            rect.width + 2 * sh->spread, rect.height + 2 * sh->spread};
             const Color c(sh->color.r, sh->color.g, sh->color.b, sh->color.a * w.alpha);
             if (shadowSprite) appendSliced(builder, *shadowSprite, r, c, std::max(0.2f, sh->spread / 24.0f));
         }
-        for (const auto& c : go->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->alive()) g->populate(builder, rect, tint);
+        if (Graphic* g = parts.graphic; g && g->alive() && g->enabled()) g->populate(builder, rect, tint);
+        (void)go;
     };
     Walk w;
     w.rootInverse = glm::inverse(transform()->localToWorldMatrix());

@@ -65,7 +65,6 @@ void UiSystem::frameUpdate(float) {
     processPointer();
 }
 
-void UiSystem::lateFrame(float) { EventSystem::layoutAll(); }
 
 namespace {
 // The first component of type T on the object or above it, up to the canvas root.

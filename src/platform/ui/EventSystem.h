@@ -25,7 +25,7 @@ public:
     static Graphic* raycast(const Vec2& screen);
     // Every such graphic, topmost first.
     static void raycastAll(const Vec2& screen, std::vector<Graphic*>& hits);
-    // Lays every canvas out now (the frame does it after update() and again after lateUpdate()).
+    // Lays every canvas out now (the frame does it after update(), the renderer before drawing).
     static void layoutAll();
     // Root canvases in the order they draw (the last one is on top).
     static std::vector<Canvas*> canvasesInDrawOrder();
@@ -34,7 +34,7 @@ public:
 };
 
 // Drives the UI each frame: layout, then pointer events (after update(), so clicks see this
-// frame's state), and layout again after lateUpdate() and tweens, for drawing.
+// frame's state). The renderer lays out again before drawing, after tweens and lateUpdate().
 class UiSystem final : public RuntimeSystem {
 public:
     UiSystem();
@@ -42,7 +42,6 @@ public:
     static UiSystem* find() { return Runtime::exists() ? &get() : nullptr; }
 
     void frameUpdate(float dt) override;
-    void lateFrame(float dt) override;
     int order() const override { return 100; }
 
     SlotList<Canvas> canvases;

@@ -2,6 +2,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 
 namespace rr {
 
@@ -52,6 +55,33 @@ void RectTransform::moveBy(const Vec2& delta) {
     const Vec3 local = t->localPosition();
     t->setLocalPosition({local.x + delta.x, local.y + delta.y, local.z});
     lastWritten_ += delta;
+}
+
+const UiParts& RectTransform::parts() {
+    const auto& list = gameObject()->components();
+    // The key changes whenever a component comes or goes (even one swapped for another).
+    std::size_t key = list.size();
+    for (const auto& c : list) key = key * 1000003u ^ reinterpret_cast<std::uintptr_t>(c.get());
+    if (partsValid_ && parts_.componentCount == key) return parts_;
+    parts_ = UiParts{};
+    parts_.componentCount = key;
+    for (const auto& c : list) {
+        Component* comp = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (!parts_.graphic) parts_.graphic = g;
+        } else if (auto* s = dynamic_cast<Selectable*>(comp)) {
+            parts_.selectable = s;
+            parts_.slider = dynamic_cast<Slider*>(s);
+        } else if (auto* g2 = dynamic_cast<CanvasGroup*>(comp)) {
+            parts_.group = g2;
+        } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
+            parts_.mask = m;
+        } else if (auto* sh = dynamic_cast<UiShadow*>(comp)) {
+            parts_.shadow = sh;
+        }
+    }
+    partsValid_ = true;
+    return parts_;
 }
 
 RR_REGISTER_COMPONENT(RectTransform, t) {

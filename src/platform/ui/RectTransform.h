@@ -13,6 +13,25 @@
 
 namespace rr {
 
+class Graphic;
+class Selectable;
+class Slider;
+class CanvasGroup;
+class RectMask2D;
+class UiShadow;
+
+// The UI components on an element's object, found once and kept until its component list
+// changes (layout and hit testing visit every element every frame).
+struct UiParts {
+    Graphic* graphic = nullptr;
+    Selectable* selectable = nullptr;
+    Slider* slider = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask2D* mask = nullptr;
+    UiShadow* shadow = nullptr;
+    std::size_t componentCount = 0; // a key of the component list it was read from
+};
+
 struct UiRect {
     float x = 0, y = 0, width = 0, height = 0; // x, y: the bottom-left corner
     Vec2 min() const { return {x, y}; }
@@ -52,8 +71,11 @@ public:
     void setRootSize(const Vec2& size) { size_ = size; }
     // Moves the element in its parent's units, keeping anchoredPosition and the Transform in step.
     void moveBy(const Vec2& delta);
+    const UiParts& parts();
 
 private:
+    UiParts parts_;
+    bool partsValid_ = false;
     Vec2 size_{100, 100};
     Vec2 lastReference_{0};
     Vec2 lastWritten_{0};

@@ -14,9 +14,14 @@ namespace rr {
 
 bool Selectable::isInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
-    for (const Transform* t = transform(); t; t = t->parent())
-        if (const CanvasGroup* g = t->gameObject()->getComponent<CanvasGroup>(); g && g->isActiveAndEnabled() && !g->interactable)
-            return false;
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        const auto& list = go->components();
+        // UI objects keep their RectTransform second; its cached parts name the group.
+        auto* rt = list.size() > 1 ? dynamic_cast<RectTransform*>(list[1].get()) : nullptr;
+        const CanvasGroup* g = rt ? rt->parts().group : go->getComponent<CanvasGroup>();
+        if (g && g->alive() && g->isActiveAndEnabled() && !g->interactable) return false;
+    }
     return true;
 }
 
