@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/scenefile/Assets.h"
+#include "platform/scenefile/DataAsset.h"
 #include "platform/scenefile/SceneEvent.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/SceneManager.h"
@@ -71,6 +72,20 @@ RR_REGISTER_COMPONENT(Probe, t) {
     t.field("onPoke", &Probe::onPoke);
     t.action("Poke", &Probe::Poke);
 }
+
+struct Kind {
+    std::string Name;
+    int Point = 0;
+};
+RR_REGISTER_RECORD(Kind, t) {
+    t.field("Name", &Kind::Name);
+    t.field("Point", &Kind::Point);
+}
+class KindUser : public Component {
+public:
+    std::vector<Asset<Kind>> kinds;
+};
+RR_REGISTER_COMPONENT(KindUser, t) { t.field("kinds", &KindUser::kinds); }
 
 class SceneFileTest : public RuntimeFixture {
 protected:
@@ -252,6 +267,44 @@ TEST_F(SceneFileTest, BuildListLoadsByNameIndexAndIgnoresCase) {
     EXPECT_TRUE(logs.contains("\"Level 99\" in the build list"));
     Assets::setRoot(oldRoot);
     SceneManager::scanBuildList();
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace rr
+
+namespace rr {
+namespace {
+
+TEST_F(SceneFileTest, DataAssetsAreSharedByNameOrGivenInline) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "rr-data-assets";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data" / "Kind");
+    std::ofstream(dir / "data" / "Kind" / "Skeleton.json") << R"({"Name": "Skeleton", "Point": 5})";
+    const fs::path oldRoot = Assets::root();
+    Assets::setRoot(dir);
+    DataAssets::clearCache();
+    const char* scene = R"({"objects": [
+        {"name": "A", "components": [{"type": "KindUser", "fields": {"kinds": ["Skeleton", {"Name": "Inline", "Point": 2}]}}]},
+        {"name": "B", "components": [{"type": "KindUser", "fields": {"kinds": ["Skeleton"]}}]}
+    ]})";
+    ASSERT_TRUE(SceneManager::loadFromString(scene, "assets.json")) << SceneManager::lastError();
+    auto* a = runtime->find("A")->getComponent<KindUser>();
+    auto* b = runtime->find("B")->getComponent<KindUser>();
+    ASSERT_EQ(a->kinds.size(), 2u);
+    EXPECT_EQ(a->kinds[0]->Point, 5);
+    EXPECT_EQ(a->kinds[0].name(), "Skeleton");
+    EXPECT_EQ(a->kinds[0].get(), b->kinds[0].get()) << "one asset, shared";
+    EXPECT_EQ(a->kinds[1]->Name, "Inline");
+
+    LogCapture logs;
+    EXPECT_FALSE(SceneManager::loadFromString(
+        R"({"objects": [{"name": "C", "components": [{"type": "KindUser", "fields": {"kinds": ["../../secret"]}}]}]})",
+        "missing.json"));
+    EXPECT_THAT(SceneManager::lastError(), HasSubstr("/objects/0/components/0/fields/kinds/0: no Kind asset named"));
+    Assets::setRoot(oldRoot);
+    DataAssets::clearCache();
     fs::remove_all(dir);
 }
 
