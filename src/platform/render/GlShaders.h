@@ -95,9 +95,9 @@ void main() {
         vec3 v = normalize(uCameraPos - vWorldPos);
         vec3 h = normalize(toLight + v);
         float gloss = abs(vExtra.w);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.6 * visible * step(0.0, ndl);
+        float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.6 * visible * step(0.0, ndl);
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-        color = base.rgb * (ambient * 0.5 + uLightColor * lightAmount * 0.62) + uLightColor * spec + vec3(rim) * ambient;
+        color = base.rgb * (ambient * 0.5 + uLightColor * lightAmount * 0.62) + uLightColor * highlight + vec3(rim) * ambient;
     }
     color += vExtra.rgb;
     if (uFog.z > 0.5) {

@@ -3,6 +3,7 @@
 
 #include "PresentationFixture.h"
 
+#include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
@@ -262,6 +263,47 @@ TEST_F(ScrollView, DraggingScrollsAndDoesNotClick) {
     frames(1);
     tap({540, 1300});
     EXPECT_THAT(clicks, ::testing::ElementsAre("Item"));
+}
+
+} // namespace
+} // namespace rr
+
+namespace rr {
+namespace {
+
+TEST_F(UiInput, CameraCanvasSitsInFrontOfItsCameraAndStillTakesTouches) {
+    GameObject* camGo = createObject("UI Camera");
+    camGo->transform()->setPosition({10, 2, -5});
+    camGo->transform()->setEulerAngles({0, 30, 0});
+    auto* cam = camGo->addComponent<Camera>();
+    Canvas* canvas = makeCanvas();
+    makeButton(canvas->transform(), "Claim", {200, -300});
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 8;
+    frames(1);
+    EXPECT_TRUE(canvas->drawsInCamera());
+    const Vec3 expected = camGo->transform()->position() + camGo->transform()->forward() * 8.0f;
+    EXPECT_NEAR(glm::length(canvas->transform()->position() - expected), 0.0f, 1e-4f);
+    // The button's centre projects back to the same pixel as in an overlay.
+    const Vec2 buttonPixel = kCentre + Vec2(200, -300);
+    Vec3 corners[4];
+    canvas->transform()->getChild(0)->gameObject()->getComponent<RectTransform>()->getWorldCorners(corners);
+    const Vec3 mid = (corners[0] + corners[2]) * 0.5f;
+    const Vec3 onScreen = cam->worldToScreenPoint(mid);
+    EXPECT_NEAR(onScreen.x, buttonPixel.x, 0.05f);
+    EXPECT_NEAR(onScreen.y, buttonPixel.y, 0.05f);
+    EXPECT_NEAR(onScreen.z, 8.0f, 1e-3f);
+    tap(buttonPixel);
+    // Back to an overlay (the shop closes): the same pixel still clicks.
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    frames(1);
+    tap(buttonPixel);
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Claim", "Claim"));
+    // A camera canvas whose camera is off draws as an overlay.
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    cam->setEnabled(false);
+    EXPECT_FALSE(canvas->drawsInCamera());
 }
 
 } // namespace
