@@ -14,6 +14,7 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -121,7 +122,8 @@ int GameApp::runWindowed() {
         if (presentation_->onScreen()) {
             // Real time on a real screen (vsync paces the loop); the runtime clamps long stalls.
             const double now = presentation_->seconds();
-            dt = static_cast<float>(now - last);
+            // A stall (a slow first frame, a dragged window) counts as one long frame at most.
+            dt = std::min(static_cast<float>(now - last), Time::maximumDeltaTime());
             last = now;
         }
         step(dt);

@@ -6,8 +6,6 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/window/Screen.h"
 
-#include <cstdlib>
-#include <cstring>
 
 namespace rr {
 
@@ -20,8 +18,7 @@ bool Presentation::start(const WindowSettings& settings, std::string& error) {
         backend_.reset();
         return false;
     }
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    onScreen_ = !(driver && std::strcmp(driver, "offscreen") == 0);
+    onScreen_ = backend_->presentsToScreen();
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->init(backend_->isGles(), error)) {
         renderer_.reset();

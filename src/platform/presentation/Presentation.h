@@ -30,7 +30,7 @@ public:
     bool saveScreenshot(const std::string& path, std::string& error);
     // Seconds on the backend's clock (frame pacing).
     double seconds() const;
-    // True when frames reach a real screen (so the loop runs on real time); false for the
+    // True when frames reach a real screen (so the loop runs on real time); false for an
     // offscreen driver, where the loop steps fixed 60 Hz frames.
     bool onScreen() const { return onScreen_; }
     const RenderStats& stats() const;

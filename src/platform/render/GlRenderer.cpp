@@ -14,7 +14,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiMesh.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 #include <stb_image_write.h>
 
 #include <algorithm>

@@ -40,6 +40,9 @@ public:
     virtual bool rumble(float lowFrequency, float highFrequency, std::uint32_t milliseconds) = 0;
     // True for GLES / WebGL contexts, so shaders get the matching version line.
     virtual bool isGles() const = 0;
+    // False when frames go nowhere visible (an offscreen driver): the loop then steps fixed
+    // frames instead of real time, and no sound card is opened.
+    virtual bool presentsToScreen() const = 0;
 };
 
 // The SDL2 back-end (desktop, Android). Honours SDL_VIDEODRIVER=offscreen for display-less runs.

@@ -8,6 +8,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 namespace rr {
 
 namespace {
@@ -185,6 +187,10 @@ public:
     }
 
     bool isGles() const override { return gles_; }
+    bool presentsToScreen() const override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    }
 
 private:
     void syncScreen() {
