@@ -152,13 +152,36 @@ float Text::fittedSize(const UiRect& rect) {
     return size;
 }
 
+const Text::Layout& Text::layout(const UiRect& rect) {
+    Layout& l = layout_;
+    if (l.text == text && l.fontSize == fontSize && l.width == rect.width && l.height == rect.height && l.style == fontStyle &&
+        l.wrap == wrap && l.bestFit == bestFit && l.minSize == minSize && l.lineSpacing == lineSpacing)
+        return l;
+    l.text = text;
+    l.fontSize = fontSize;
+    l.width = rect.width;
+    l.height = rect.height;
+    l.style = fontStyle;
+    l.wrap = wrap;
+    l.bestFit = bestFit;
+    l.minSize = minSize;
+    l.lineSpacing = lineSpacing;
+    l.size = fittedSize(rect);
+    l.lines = wrapLines(l.size, rect.width);
+    l.widths.clear();
+    Font* font = Font::get(fontStyle);
+    for (const std::string& line : l.lines) l.widths.push_back(font ? font->measure(line, l.size) : 0.0f);
+    return l;
+}
+
 void Text::populate(UiMeshBuilder& out, const UiRect& rect, const Color& tint) {
     Font* font = Font::get(fontStyle);
     if (!font || text.empty()) return;
-    const float size = fittedSize(rect);
+    const Layout& lay = layout(rect);
+    const float size = lay.size;
     const float k = size / Font::kBaseSize;
     const float lineH = font->lineHeight() * k * lineSpacing;
-    const auto lines = wrapLines(size, rect.width);
+    const auto& lines = lay.lines;
     const int col = static_cast<int>(alignment) % 3; // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(alignment) / 3; // 0 upper, 1 middle, 2 lower
     const float blockH = lineH * static_cast<float>(lines.size());
@@ -188,7 +211,7 @@ void Text::populate(UiMeshBuilder& out, const UiRect& rect, const Color& tint) {
     for (int p = 0; p < passCount; ++p) {
         for (std::size_t li = 0; li < lines.size(); ++li) {
             const std::string& line = lines[li];
-            const float w = font->measure(line, size);
+            const float w = lay.widths[li];
             float x = rect.x;
             if (col == 1) x = rect.x + (rect.width - w) * 0.5f;
             else if (col == 2) x = rect.x + rect.width - w;

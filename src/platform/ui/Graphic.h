@@ -80,6 +80,21 @@ public:
     float fittedSize(const UiRect& rect);
     // Lines after wrapping at `width` (or none), at `size`.
     std::vector<std::string> wrapLines(float size, float width);
+
+private:
+    // The last layout, reused while the text and its rect stay the same (menus redraw every
+    // frame, their texts rarely change).
+    struct Layout {
+        std::string text;
+        float fontSize = 0, width = -1, height = -1, minSize = 0, lineSpacing = 0;
+        FontStyle style = FontStyle::Bold;
+        bool wrap = true, bestFit = false;
+        float size = 0;
+        std::vector<std::string> lines;
+        std::vector<float> widths;
+    };
+    const Layout& layout(const UiRect& rect);
+    Layout layout_;
 };
 
 } // namespace rr

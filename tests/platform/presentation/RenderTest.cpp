@@ -91,6 +91,22 @@ TEST_F(RenderTest, ShowcaseShowsItsObjectsWhereTheyShouldBe) {
     const Color panel = at({45, 200}); // inside the panel's left margin
     EXPECT_GT(brightness(panel), 0.9f);
 
+    // Text is drawn: the dark title letters cover part of their white panel, and nothing of
+    // the title spills below its rect.
+    auto darkShare = [&](const UiRect& r) {
+        int dark = 0, total = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x, ++total)
+                if (brightness(at({static_cast<float>(x), static_cast<float>(y)})) < 0.4f) ++dark;
+        return total ? static_cast<float>(dark) / static_cast<float>(total) : 0.0f;
+    };
+    Vec2 bl, tr;
+    test::screenCorners(findObject("Title")->getComponent<RectTransform>(), bl, tr);
+    const float inTitle = darkShare({bl.x, bl.y, tr.x - bl.x, tr.y - bl.y});
+    EXPECT_GT(inTitle, 0.08f);
+    EXPECT_LT(inTitle, 0.6f);
+    EXPECT_LT(darkShare({bl.x, bl.y - 20, tr.x - bl.x, 15}), 0.01f);
+
     // The PNG is the same frame.
     const auto file = std::filesystem::temp_directory_path() / "rr_showcase_test.png";
     std::string error;
