@@ -35,7 +35,9 @@ std::string CommandLine::usage() {
            "  --save-dir DIR      where the save file lives (default: $RAGDOLL_RAILS_SAVE_DIR,\n"
            "                      else $XDG_DATA_HOME/ragdoll-rails or ~/.local/share/ragdoll-rails)\n"
            "  --screenshot FILE   write the last rendered frame as a PNG\n"
-           "  --hold X,Y          hold the primary pointer at screen point X,Y (pixels)\n"
+           "  --hold X,Y          hold the primary pointer at screen point X,Y (pixels from the\n"
+           "                      bottom-left corner)\n"
+           "  --window WxH        window size (default 540x960, portrait 9:16)\n"
            "  --bot               let the built-in bot play through the pointer\n"
            "  --bot-idle          start play and never touch the screen\n"
            "  --bench             print frame-time figures at exit\n"
@@ -102,6 +104,16 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                     cl.hold = std::make_pair(x, y);
                 else
                     cl.errors.push_back("--hold needs X,Y");
+            }
+        } else if (a == "--window") {
+            if (auto v = value(a)) {
+                const auto x = v->find('x');
+                int w = 0, h = 0;
+                if (x != std::string_view::npos && parseNumber(v->substr(0, x), w) && parseNumber(v->substr(x + 1), h) && w > 0 &&
+                    h > 0)
+                    cl.window = std::make_pair(w, h);
+                else
+                    cl.errors.push_back("--window needs WxH, for example 1280x720");
             }
         } else {
             cl.errors.push_back("unknown option " + std::string(a));

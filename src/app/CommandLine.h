@@ -19,6 +19,7 @@ struct CommandLine {
     std::string saveDir;
     std::string screenshot;               // PNG of the last rendered frame
     std::optional<std::pair<float, float>> hold; // hold the pointer at this screen point
+    std::optional<std::pair<int, int>> window;   // window size in points (default 540 x 960)
     bool bot = false;
     bool botIdle = false;
     bool bench = false;

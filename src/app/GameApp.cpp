@@ -1,13 +1,21 @@
 #include "app/GameApp.h"
 
+#include "app/AllocationCounter.h"
+#include "app/BenchStats.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/input/Input.h"
+#include "platform/presentation/Presentation.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scenefile/Assets.h"
 #include "platform/scenefile/SceneManager.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace rr {
@@ -54,18 +62,81 @@ bool GameApp::limitReached() const {
     return runtime_->quitRequested();
 }
 
+void GameApp::step(float dt) {
+    const std::uint64_t allocBefore = heapAllocationCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    runtime_->tick(dt);
+    const auto t1 = std::chrono::steady_clock::now();
+    Haptics::update(dt);
+    simulatedSeconds_ += dt;
+    ++frames_;
+    if (options_.bench)
+        bench_.addFrame(simulatedSeconds_, std::chrono::duration<double, std::micro>(t1 - t0).count(), allocBefore,
+                        heapAllocationCount());
+}
+
 int GameApp::run() {
     if (!setUp()) return 1;
-    if (!loadFirstScene()) return 1;
-    const Scene& scene = runtime_->activeScene();
-    log::info("running \"{}\" headless", scene.name());
-    while (!limitReached()) {
-        runtime_->tick(kHeadlessFrame);
-        simulatedSeconds_ += kHeadlessFrame;
-        ++frames_;
+    if (!options_.headless) {
+        presentation_ = std::make_unique<Presentation>();
+        std::string error;
+        WindowSettings window;
+        if (options_.window) {
+            window.width = options_.window->first;
+            window.height = options_.window->second;
+        }
+        if (!presentation_->start(window, error)) {
+            presentation_.reset();
+            if (!options_.screenshot.empty()) {
+                log::error("--screenshot needs a window: {}", error);
+                return 1;
+            }
+            log::warning("no window ({}); running headless", error);
+        }
+    } else if (!options_.screenshot.empty()) {
+        log::error("--screenshot needs a window; drop --headless (SDL_VIDEODRIVER=offscreen works without a display)");
+        return 1;
     }
+    if (!loadFirstScene()) return 1;
+    if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
+    const int code = presentation_ ? runWindowed() : runHeadless();
     runtime_->quit();
+    if (presentation_) presentation_->stop();
     log::info("ran {} frames ({} s simulated)", frames_, simulatedSeconds_);
+    if (options_.bench) std::printf("%s\n", bench_.report().c_str());
+    return code;
+}
+
+int GameApp::runHeadless() {
+    log::info("running \"{}\" headless", runtime_->activeScene().name());
+    while (!limitReached()) step(kHeadlessFrame);
+    return 0;
+}
+
+int GameApp::runWindowed() {
+    log::info("running \"{}\" in a window", runtime_->activeScene().name());
+    double last = presentation_->seconds();
+    while (!limitReached()) {
+        if (!presentation_->pumpEvents()) break;
+        float dt = kHeadlessFrame;
+        if (presentation_->onScreen()) {
+            // Real time on a real screen (vsync paces the loop); the runtime clamps long stalls.
+            const double now = presentation_->seconds();
+            // A stall (a slow first frame, a dragged window) counts as one long frame at most.
+            dt = std::min(static_cast<float>(now - last), Time::maximumDeltaTime());
+            last = now;
+        }
+        step(dt);
+        presentation_->renderFrame();
+    }
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (!presentation_->saveScreenshot(options_.screenshot, error)) {
+            log::error("screenshot: {}", error);
+            return 1;
+        }
+        log::info("wrote {}", options_.screenshot);
+    }
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // The application: sets the runtime up from the command line, loads the first scene and runs
 // the frame loop until the run's limit, a quit request or the window closing.
 
+#include "app/BenchStats.h"
 #include "app/CommandLine.h"
 
 #include <memory>
@@ -9,6 +10,7 @@
 namespace rr {
 
 class Runtime;
+class Presentation;
 
 class GameApp {
 public:
@@ -22,11 +24,17 @@ private:
     bool setUp();
     bool loadFirstScene();
     bool limitReached() const;
+    // One frame of the runtime (and the bench figures when asked for).
+    void step(float dt);
+    int runWindowed();
+    int runHeadless();
 
     CommandLine options_;
     std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<Presentation> presentation_;
     double simulatedSeconds_ = 0;
     std::uint64_t frames_ = 0;
+    BenchStats bench_;
 };
 
 } // namespace rr

@@ -272,17 +272,18 @@ void Runtime::tick(float realDeltaSeconds) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         runList(fixedList_, &Component::fixedUpdate);
-        for (auto& s : systems_) s->fixedStep(t.fixedDeltaTime);
+        // By index: a hook run from a system (a trigger, say) may create another system.
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         processStarts();
     }
 
     runList(updateList_, &Component::update);
-    for (auto& s : systems_) s->frameUpdate(t.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameUpdate(t.deltaTime);
     sequences_->tick(t.time);
     tweens_->update(t.deltaTime, t.unscaledDeltaTime);
     runList(lateList_, &Component::lateUpdate);
-    for (auto& s : systems_) s->lateFrame(t.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateFrame(t.deltaTime);
     endOfFrame();
 }
 
@@ -411,7 +412,7 @@ void Runtime::destroyObjectTree(GameObject* root, bool runHooks) {
 }
 
 void Runtime::unloadScene(Scene& scene) {
-    for (auto& s : systems_) s->sceneUnloading(scene);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloading(scene);
     const auto roots = scene.roots_;
     for (GameObject* go : roots) {
         if (!go->destroying_) destroyObjectTree(go, true);

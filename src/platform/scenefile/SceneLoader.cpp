@@ -240,8 +240,9 @@ bool expandInstance(const Json& node, LoadContext& ctx, Json& out) {
         t = Resources::loadTemplate(name);
         if (!t) return ctx.fail("template \"" + name + "\" could not be loaded");
     }
+    // The template root keeps its own id, private to the instance; the instance's "id" names it
+    // in the enclosing file.
     out = t->root();
-    out.erase("id"); // a template's root id is private to it; the instance's own id names it outside
     if (!applyProps(out, node, ctx)) return false;
     if (node.contains("overrides")) {
         auto g = ctx.at("overrides");

@@ -50,8 +50,10 @@ struct TypeInfo {
     // Components only: builds a new instance and reports its hook bits.
     std::function<std::unique_ptr<Component>()> create;
     std::uint32_t hookMask = 0;
-    // For records: a fresh default value, to reset before reading.
+    // For records: a fresh default value, to reset before reading, and a new shared instance
+    // (data assets).
     std::function<void(void*)> resetRecord;
+    std::function<std::shared_ptr<void>()> makeShared;
     // Upcast from this type to Component (components) for actions and references.
     std::function<void*(Component*)> fromComponent;
 
@@ -196,7 +198,8 @@ template <class T>
 bool registerRecordType(const char* name, void (*describe)(TypeBuilder<T>&)) {
     TypeRegistry::instance().addPending(std::type_index(typeid(T)), [name, describe] {
         TypeInfo& info = TypeRegistry::instance().define(name, std::type_index(typeid(T)));
-        info.resetRecord = [](void* p) { *static_cast<T*>(p) = T{}; };
+        if constexpr (std::is_copy_assignable_v<T>) info.resetRecord = [](void* p) { *static_cast<T*>(p) = T{}; };
+        info.makeShared = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
         TypeBuilder<T> b(info);
         describe(b);
     });

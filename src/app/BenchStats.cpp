@@ -1,0 +1,40 @@
+#include "app/BenchStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace rr {
+
+void BenchStats::addFrame(double simulatedTime, double frameMicroseconds, std::uint64_t before, std::uint64_t after) {
+    if (simulatedTime < warmUp_) return;
+    micros_.push_back(frameMicroseconds);
+    allocations_ += after - before;
+}
+
+double BenchStats::percentileMicros(double p) const {
+    if (micros_.empty()) return 0;
+    std::vector<double> sorted = micros_;
+    std::sort(sorted.begin(), sorted.end());
+    const double rank = std::clamp(p, 0.0, 1.0) * static_cast<double>(sorted.size() - 1);
+    const auto lo = static_cast<std::size_t>(std::floor(rank));
+    const auto hi = static_cast<std::size_t>(std::ceil(rank));
+    return sorted[lo] + (sorted[hi] - sorted[lo]) * (rank - static_cast<double>(lo));
+}
+
+double BenchStats::medianMicros() const { return percentileMicros(0.5); }
+
+double BenchStats::allocationsPerFrame() const {
+    return micros_.empty() ? 0.0 : static_cast<double>(allocations_) / static_cast<double>(micros_.size());
+}
+
+std::string BenchStats::report() const {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "bench: %zu frames after warm-up; game logic + physics per frame: median %.3f ms, p99 %.3f ms; "
+                  "heap allocations per frame: %.2f",
+                  micros_.size(), medianMicros() / 1000.0, percentileMicros(0.99) / 1000.0, allocationsPerFrame());
+    return buf;
+}
+
+} // namespace rr

@@ -1,0 +1,32 @@
+#pragma once
+// Per-frame timing and allocation figures for --bench.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+class BenchStats {
+public:
+    // Frames before this much simulated time are left out of the figures (level load, pools
+    // warming up).
+    explicit BenchStats(double warmUpSeconds = 2.0) : warmUp_(warmUpSeconds) {}
+
+    // Records one frame: the wall time spent in game logic and physics, and the allocation
+    // counter before and after it.
+    void addFrame(double simulatedTime, double frameMicroseconds, std::uint64_t allocationsBefore,
+                  std::uint64_t allocationsAfter);
+    std::size_t frames() const { return micros_.size(); }
+    double medianMicros() const;
+    double percentileMicros(double p) const;
+    double allocationsPerFrame() const;
+    std::string report() const;
+
+private:
+    double warmUp_;
+    std::vector<double> micros_;
+    std::uint64_t allocations_ = 0;
+};
+
+} // namespace rr

@@ -1,0 +1,119 @@
+#pragma once
+// Keyframed transform animation: clips of local position, rotation and scale keys per child
+// path, states that play them, entered by name, by a trigger or by a bool, with a short cross
+// fade; root motion moves the object itself by the clip's root movement.
+//
+// In a scene file:
+//   {"type": "Animator", "fields": {
+//     "defaultState": "Idle", "applyRootMotion": false,
+//     "clips": [{"name": "Fire0", "length": 0.2, "curves": [
+//        {"path": "Recoil", "property": "Rotation", "keys": [{"time": 0, "value": [0,0,0]},
+//                                                           {"time": 0.08, "value": [-30,0,0]}, ...]}]}],
+//     "states": [{"name": "Idle", "clip": "Idle", "loop": true},
+//                {"name": "Fire0", "clip": "Fire0", "trigger": "Fire0", "next": "Idle"}]}}
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/RenderWorld.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+enum class AnimatedProperty { Position, Rotation, Scale };
+
+struct TransformKey {
+    float time = 0;
+    Vec3 value{0}; // rotation keys are Euler degrees
+};
+
+struct AnimationCurve {
+    std::string path; // child path from the animator's object; "" is the object itself
+    AnimatedProperty property = AnimatedProperty::Position;
+    std::vector<TransformKey> keys;
+    Vec3 sample(float t) const;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 0; // 0: the last key's time
+    std::vector<AnimationCurve> curves;
+    float duration() const;
+};
+
+struct AnimatorState {
+    std::string name;
+    std::string clip;     // a clip name; empty holds the pose
+    float speed = 1.0f;
+    bool loop = false;
+    std::string trigger;  // setting this trigger enters the state from any state
+    std::string boolName; // the bool entering it ...
+    bool boolValue = true; // ... when it takes this value
+    std::string next;     // entered when a non-looping clip ends
+    float fade = 0.08f;   // cross fade in seconds
+};
+
+class Animator : public Component {
+public:
+    std::vector<AnimationClip> clips;
+    std::vector<AnimatorState> states;
+    std::string defaultState;
+    // The clip's root position keys move the object through the world instead of setting it.
+    bool applyRootMotion = false;
+    float speed = 1.0f;
+    // Raised with the state's name each time a state is entered.
+    Event<const std::string&> stateEntered;
+
+    void setTrigger(const std::string& name);
+    void resetTrigger(const std::string& name);
+    void setBool(const std::string& name, bool value);
+    bool getBool(const std::string& name) const;
+    // Enters a state by name at once.
+    void play(const std::string& stateName);
+    const std::string& currentState() const { return current_; }
+    bool isInState(const std::string& name) const { return current_ == name; }
+    // Time in the current state over its clip's duration (grows past 1 on loops).
+    float normalizedTime() const;
+    bool hasState(const std::string& name) const { return findState(name) != nullptr; }
+
+    // Advances the animation (the animator system calls it every frame).
+    void step(float dt);
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    const AnimatorState* findState(const std::string& name) const;
+    const AnimationClip* findClip(const std::string& name) const;
+    void enter(const AnimatorState& s);
+    void apply(bool rootDelta, float previousTime);
+    Transform* target(const std::string& path);
+
+    std::string current_;
+    float time_ = 0;
+    std::vector<std::string> triggers_;
+    std::map<std::string, bool> bools_;
+    std::map<std::string, Ref<Transform>> targets_;
+    struct FadeFrom {
+        Ref<Transform> target;
+        AnimatedProperty property;
+        Vec3 value;
+    };
+    std::vector<FadeFrom> fadeFrom_;
+    float fadeTime_ = 0, fadeLength_ = 0;
+    int slot_ = -1;
+};
+
+class AnimatorSystem final : public RuntimeSystem {
+public:
+    static AnimatorSystem& get() { return Runtime::get().system<AnimatorSystem>(); }
+    static AnimatorSystem* find() { return Runtime::exists() ? &get() : nullptr; }
+    void frameUpdate(float dt) override;
+    SlotList<Animator> animators;
+};
+
+} // namespace rr

@@ -1,0 +1,22 @@
+#pragma once
+// The sound generator: one preset per sound the game plays (shots, hits, doors, coins, menu
+// blips, fanfares, voices, explosions, ...), rendered into clips on first request and cached.
+
+#include "platform/audio/AudioClip.h"
+
+#include <string_view>
+#include <vector>
+
+namespace rr {
+
+class SoundSynth {
+public:
+    // The clip of that preset name, or nullptr when there is no such preset.
+    static AudioClipRef clip(std::string_view name);
+    static bool hasPreset(std::string_view name);
+    static std::vector<std::string> presetNames();
+    // Renders every preset now (start-up, so the first shot does not stall).
+    static void warmUp();
+};
+
+} // namespace rr

@@ -1,0 +1,112 @@
+#include "platform/haptics/Haptics.h"
+
+#include "platform/core/Log.h"
+
+#include <vector>
+
+namespace rr {
+
+namespace {
+
+struct Pulse {
+    float delay; // seconds after the previous pulse
+    float low, high;
+    std::uint32_t ms;
+};
+
+struct State {
+    std::function<bool(float, float, std::uint32_t)> rumble;
+    std::vector<Pulse> queue;
+    float wait = 0;
+    Event<HapticType> played;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+std::vector<Pulse> pattern(HapticType t) {
+    switch (t) {
+    case HapticType::Selection: return {{0, 0.15f, 0.3f, 12}};
+    case HapticType::LightImpact: return {{0, 0.25f, 0.35f, 20}};
+    case HapticType::MediumImpact: return {{0, 0.5f, 0.6f, 35}};
+    case HapticType::HeavyImpact: return {{0, 1.0f, 1.0f, 60}};
+    case HapticType::RigidImpact: return {{0, 0.2f, 0.9f, 25}};
+    case HapticType::SoftImpact: return {{0, 0.6f, 0.2f, 45}};
+    case HapticType::Success: return {{0, 0.4f, 0.5f, 30}, {0.1f, 0.7f, 0.8f, 40}};
+    case HapticType::Warning: return {{0, 0.7f, 0.6f, 40}, {0.15f, 0.4f, 0.4f, 30}};
+    case HapticType::Failure: return {{0, 0.8f, 0.8f, 40}, {0.1f, 0.8f, 0.8f, 40}, {0.1f, 1.0f, 1.0f, 60}};
+    case HapticType::None: return {};
+    }
+    return {};
+}
+
+void fire(const Pulse& p) {
+    State& s = state();
+    if (s.rumble) s.rumble(p.low, p.high, p.ms);
+}
+
+} // namespace
+
+std::string_view Haptics::name(HapticType t) {
+    switch (t) {
+    case HapticType::Selection: return "selection";
+    case HapticType::Success: return "success";
+    case HapticType::Warning: return "warning";
+    case HapticType::Failure: return "failure";
+    case HapticType::LightImpact: return "light impact";
+    case HapticType::MediumImpact: return "medium impact";
+    case HapticType::HeavyImpact: return "heavy impact";
+    case HapticType::RigidImpact: return "rigid impact";
+    case HapticType::SoftImpact: return "soft impact";
+    case HapticType::None: return "none";
+    }
+    return "none";
+}
+
+void Haptics::play(int level) {
+    if (level == 0) play(HapticType::LightImpact);
+    else if (level == 1) play(HapticType::MediumImpact);
+    else if (level == 2) play(HapticType::HeavyImpact);
+}
+
+void Haptics::play(HapticType t) {
+    if (t == HapticType::None) return;
+    State& s = state();
+    s.played.invoke(t);
+    // Without a controller, a phone's pattern becomes a log line.
+    if (!s.rumble || !s.rumble(0, 0, 0)) {
+        log::info("haptic: {}", name(t));
+        return;
+    }
+    std::vector<Pulse> p = pattern(t);
+    fire(p.front());
+    s.queue.assign(p.begin() + 1, p.end());
+    s.wait = s.queue.empty() ? 0 : s.queue.front().delay;
+}
+
+void Haptics::vibrate(std::int64_t ms) {
+    State& s = state();
+    if (!s.rumble || !s.rumble(0.8f, 0.8f, static_cast<std::uint32_t>(ms < 0 ? 0 : ms)))
+        log::info("vibrate: {} ms", ms);
+}
+
+void Haptics::setRumble(std::function<bool(float, float, std::uint32_t)> rumble) {
+    state().rumble = std::move(rumble);
+    state().queue.clear();
+}
+
+void Haptics::update(float dt) {
+    State& s = state();
+    if (s.queue.empty()) return;
+    s.wait -= dt;
+    while (!s.queue.empty() && s.wait <= 0) {
+        fire(s.queue.front());
+        s.queue.erase(s.queue.begin());
+        if (!s.queue.empty()) s.wait += s.queue.front().delay;
+    }
+}
+
+Event<HapticType>& Haptics::played() { return state().played; }
+
+} // namespace rr

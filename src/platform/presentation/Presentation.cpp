@@ -1,0 +1,96 @@
+#include "platform/presentation/Presentation.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/window/Screen.h"
+
+
+namespace rr {
+
+Presentation::Presentation() = default;
+Presentation::~Presentation() { stop(); }
+
+bool Presentation::start(const WindowSettings& settings, std::string& error) {
+    backend_ = createSdlBackend();
+    if (!backend_->open(settings, error)) {
+        backend_.reset();
+        return false;
+    }
+    onScreen_ = backend_->presentsToScreen();
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->init(backend_->isGles(), error)) {
+        renderer_.reset();
+        backend_->close();
+        backend_.reset();
+        return false;
+    }
+    std::string audioError = "no audio output with the offscreen video driver";
+    // Offscreen runs are for screenshots and checks: keep them off the sound card too.
+    if (auto device = onScreen_ ? createOpenAlDevice(audioError) : nullptr) {
+        AudioSystem::get().setDevice(std::move(device));
+        log::info("audio: OpenAL output");
+    } else {
+        log::warning("audio: {}; playing silently", audioError);
+    }
+    PlatformBackend* backend = backend_.get();
+    Haptics::setRumble([backend](float low, float high, std::uint32_t ms) { return backend->rumble(low, high, ms); });
+    // Synthesize the sound set now rather than at the first shot.
+    SoundSynth::warmUp();
+    started_ = true;
+    return true;
+}
+
+bool Presentation::pumpEvents() { return backend_ ? backend_->pumpEvents() : false; }
+
+void Presentation::renderFrame() {
+    if (!backend_ || !renderer_) return;
+    int w = 0, h = 0;
+    backend_->drawableSize(w, h);
+    Screen::setSize(w, h);
+    renderer_->render(w, h);
+    backend_->present();
+}
+
+bool Presentation::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    return renderer_ && renderer_->readPixels(rgba, width, height);
+}
+
+bool Presentation::saveScreenshot(const std::string& path, std::string& error) {
+    if (!renderer_) {
+        error = "no frame was rendered (no window)";
+        return false;
+    }
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer_->readPixels(rgba, w, h)) {
+        error = "no frame was rendered yet";
+        return false;
+    }
+    if (!writePng(path, rgba, w, h)) {
+        error = "could not write " + path;
+        return false;
+    }
+    return true;
+}
+
+double Presentation::seconds() const { return backend_ ? backend_->seconds() : 0.0; }
+
+const RenderStats& Presentation::stats() const {
+    static const RenderStats none;
+    return renderer_ ? renderer_->stats() : none;
+}
+
+void Presentation::stop() {
+    if (!started_) return;
+    started_ = false;
+    Haptics::setRumble(nullptr);
+    // The audio device belongs to the runtime's audio system; give it back the silent one.
+    if (AudioSystem* a = AudioSystem::find()) a->setDevice(nullptr);
+    renderer_.reset();
+    if (backend_) backend_->close();
+    backend_.reset();
+}
+
+} // namespace rr

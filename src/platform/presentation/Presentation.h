@@ -1,0 +1,46 @@
+#pragma once
+// Everything a player sees, hears and feels, set up in one place for the application: the
+// window and its events, the renderer, the audio output and controller rumble. Headless runs
+// never create one, so they touch no device; the components work the same either way.
+
+#include "platform/render/GlRenderer.h"
+#include "platform/window/PlatformBackend.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+class Presentation {
+public:
+    Presentation();
+    ~Presentation();
+
+    // Opens the window, the GL renderer and the audio output (silent when no device opens).
+    // Needs a live Runtime. False, with `error`, when no window can be opened.
+    bool start(const WindowSettings& settings, std::string& error);
+    // Feeds window events to Input; false once the window was closed.
+    bool pumpEvents();
+    // Draws the current frame and shows it.
+    void renderFrame();
+    // The last drawn frame, RGBA rows from the top.
+    bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    // Writes the last drawn frame as a PNG.
+    bool saveScreenshot(const std::string& path, std::string& error);
+    // Seconds on the backend's clock (frame pacing).
+    double seconds() const;
+    // True when frames reach a real screen (so the loop runs on real time); false for an
+    // offscreen driver, where the loop steps fixed 60 Hz frames.
+    bool onScreen() const { return onScreen_; }
+    const RenderStats& stats() const;
+    void stop();
+
+private:
+    std::unique_ptr<PlatformBackend> backend_;
+    std::unique_ptr<GlRenderer> renderer_;
+    bool onScreen_ = false;
+    bool started_ = false;
+};
+
+} // namespace rr

@@ -1,0 +1,224 @@
+#include "platform/render/Texture.h"
+
+#include "platform/core/Log.h"
+#include "platform/scenefile/Assets.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <stb_image.h>
+
+namespace rr {
+
+Texture::Texture(std::string n, int w, int h) : name(std::move(n)), width(w), height(h) {
+    pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+}
+
+Color Texture::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    auto b = [](float v) { return static_cast<std::uint8_t>(std::lround(math::clamp01(v) * 255.0f)); };
+    p[0] = b(c.r);
+    p[1] = b(c.g);
+    p[2] = b(c.b);
+    p[3] = b(c.a);
+}
+
+namespace {
+
+using Painter = std::function<Color(float u, float v)>;
+
+float smooth01(float e0, float e1, float x) {
+    const float t = math::clamp01((x - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+// Coverage of a disc, anti-aliased over `aa` uv units.
+float disc(float u, float v, float cx, float cy, float r, float aa = 0.01f) {
+    const float d = std::sqrt((u - cx) * (u - cx) + (v - cy) * (v - cy));
+    return 1.0f - smooth01(r - aa, r + aa, d);
+}
+float ellipse(float u, float v, float cx, float cy, float rx, float ry, float aa = 0.01f) {
+    const float du = (u - cx) / rx, dv = (v - cy) / ry;
+    const float d = std::sqrt(du * du + dv * dv);
+    return 1.0f - smooth01(1.0f - aa / std::min(rx, ry), 1.0f + aa / std::min(rx, ry), d);
+}
+// Distance from point to segment.
+float segDist(float u, float v, float ax, float ay, float bx, float by) {
+    const float px = u - ax, py = v - ay, dx = bx - ax, dy = by - ay;
+    const float t = math::clamp01((px * dx + py * dy) / (dx * dx + dy * dy));
+    const float ex = px - dx * t, ey = py - dy * t;
+    return std::sqrt(ex * ex + ey * ey);
+}
+float line(float u, float v, float ax, float ay, float bx, float by, float w, float aa = 0.01f) {
+    return 1.0f - smooth01(w - aa, w + aa, segDist(u, v, ax, ay, bx, by));
+}
+// A face drawn on a transparent background, laid out for the front of a head: eyes and mouth.
+Color face(float u, float v, int mood) {
+    const Color ink = Color::fromHex(0x2b2233);
+    const Color white = Color::white();
+    Color c(0, 0, 0, 0);
+    // Paints `col` with coverage `a` over what is there (straight alpha).
+    auto paint = [&](const Color& col, float a) {
+        if (a <= 0) return;
+        const float na = a + c.a * (1 - a);
+        auto mix = [&](float s, float d) { return (s * a + d * c.a * (1 - a)) / na; };
+        c = Color(mix(col.r, c.r), mix(col.g, c.g), mix(col.b, c.b), na);
+    };
+    for (int side = 0; side < 2; ++side) {
+        const float ex = side == 0 ? 0.32f : 0.68f;
+        if (mood == 4) { // dead: crosses
+            paint(ink, line(u, v, ex - 0.08f, 0.54f, ex + 0.08f, 0.70f, 0.025f));
+            paint(ink, line(u, v, ex - 0.08f, 0.70f, ex + 0.08f, 0.54f, 0.025f));
+            continue;
+        }
+        if (mood == 1) { // happy: closed arcs
+            const float d = std::abs(std::sqrt((u - ex) * (u - ex) + (v - 0.58f) * (v - 0.58f)) - 0.08f);
+            if (v > 0.58f) paint(ink, 1.0f - smooth01(0.018f, 0.032f, d));
+            continue;
+        }
+        paint(white, ellipse(u, v, ex, 0.62f, 0.10f, 0.12f));
+        const float px = ex + (side == 0 ? 0.02f : -0.02f);
+        paint(ink, disc(u, v, px, mood == 3 ? 0.58f : 0.61f, 0.05f));
+        paint(white, disc(u, v, px + 0.02f, 0.64f, 0.015f));
+        if (mood == 2) // angry brows
+            paint(ink, line(u, v, ex - 0.11f, side == 0 ? 0.82f : 0.74f, ex + 0.11f, side == 0 ? 0.74f : 0.82f, 0.025f));
+        if (mood == 3) // sad brows
+            paint(ink, line(u, v, ex - 0.10f, side == 0 ? 0.74f : 0.80f, ex + 0.10f, side == 0 ? 0.80f : 0.74f, 0.02f));
+    }
+    const float mx = u - 0.5f;
+    if (mood == 0) { // small smile
+        const float d = std::abs(std::sqrt(mx * mx + (v - 0.40f) * (v - 0.40f)) - 0.12f);
+        if (v < 0.36f) paint(ink, 1.0f - smooth01(0.015f, 0.028f, d));
+    } else if (mood == 1) { // open grin
+        const float a = ellipse(u, v, 0.5f, 0.30f, 0.16f, 0.10f) * (v < 0.32f ? 1.0f : 0.0f);
+        paint(Color::fromHex(0x8a2030), a);
+        paint(Color::fromHex(0xff7a8a), ellipse(u, v, 0.5f, 0.23f, 0.08f, 0.04f) * a);
+    } else if (mood == 2) { // gritted
+        paint(ink, ellipse(u, v, 0.5f, 0.30f, 0.14f, 0.05f));
+        paint(white, ellipse(u, v, 0.5f, 0.30f, 0.11f, 0.025f));
+    } else if (mood == 3) { // frown
+        const float d = std::abs(std::sqrt(mx * mx + (v - 0.18f) * (v - 0.18f)) - 0.13f);
+        if (v > 0.22f) paint(ink, 1.0f - smooth01(0.015f, 0.028f, d));
+    } else { // dead: flat wavy mouth
+        paint(ink, line(u, v, 0.38f, 0.30f, 0.62f, 0.30f, 0.02f));
+    }
+    return c;
+}
+
+const std::map<std::string, std::pair<int, Painter>, std::less<>>& painters() {
+    static const std::map<std::string, std::pair<int, Painter>, std::less<>> p = {
+        {"white", {4, [](float, float) { return Color::white(); }}},
+        {"checker", {64, [](float u, float v) {
+             const bool odd = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2;
+             return odd ? Color(0.82f, 0.84f, 0.88f) : Color::white();
+         }}},
+        {"grid", {128, [](float u, float v) {
+             const float gu = std::abs(u * 4 - std::round(u * 4)), gv = std::abs(v * 4 - std::round(v * 4));
+             const float l = 1.0f - smooth01(0.02f, 0.05f, std::min(gu, gv));
+             return lerp(Color::white(), Color(0.78f, 0.8f, 0.86f), l);
+         }}},
+        {"stripes", {64, [](float u, float) {
+             const float s = std::fmod(u * 4, 1.0f);
+             return s < 0.5f ? Color::white() : Color(0.80f, 0.82f, 0.86f);
+         }}},
+        {"arrows", {128, [](float u, float v) {
+             // Chevrons pointing along +u, for scrolling lines.
+             const float x = std::fmod(u * 4 + std::abs(v - 0.5f) * 1.2f, 1.0f);
+             const float a = smooth01(0.45f, 0.5f, x) * (1.0f - smooth01(0.75f, 0.8f, x));
+             return lerp(Color::white(), Color(0.55f, 0.58f, 0.65f), a);
+         }}},
+        {"dots", {64, [](float u, float v) {
+             const float fu = std::fmod(u * 4, 1.0f), fv = std::fmod(v * 4, 1.0f);
+             return lerp(Color::white(), Color(0.8f, 0.82f, 0.88f), disc(fu, fv, 0.5f, 0.5f, 0.22f, 0.04f));
+         }}},
+        {"bricks", {128, [](float u, float v) {
+             const float rows = 4, cols = 2;
+             const float row = std::floor(v * rows);
+             const float fu = std::fmod(u * cols + (static_cast<int>(row) % 2 ? 0.5f : 0.0f), 1.0f);
+             const float fv = std::fmod(v * rows, 1.0f);
+             const float mortar = std::min(std::min(fu, 1 - fu) * 2.0f, std::min(fv, 1 - fv));
+             return lerp(Color(0.86f, 0.86f, 0.88f), Color::white(), smooth01(0.03f, 0.06f, mortar));
+         }}},
+        {"wood", {128, [](float u, float v) {
+             const float g = 0.5f + 0.5f * std::sin((u * 14 + std::sin(v * 9) * 0.6f) * kPi);
+             return lerp(Color(0.86f, 0.80f, 0.74f), Color::white(), g);
+         }}},
+        {"gradient", {64, [](float, float v) { return lerp(Color(0.75f, 0.75f, 0.8f), Color::white(), v); }}},
+        {"face_normal", {128, [](float u, float v) { return face(u, v, 0); }}},
+        {"face_happy", {128, [](float u, float v) { return face(u, v, 1); }}},
+        {"face_angry", {128, [](float u, float v) { return face(u, v, 2); }}},
+        {"face_sad", {128, [](float u, float v) { return face(u, v, 3); }}},
+        {"face_dead", {128, [](float u, float v) { return face(u, v, 4); }}},
+    };
+    return p;
+}
+
+std::shared_ptr<Texture> paint(const std::string& name, int size, const Painter& p) {
+    auto t = std::make_shared<Texture>(name, size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            t->setPixel(x, y, p((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                                (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
+    if (name.rfind("face_", 0) == 0) t->repeat = false;
+    return t;
+}
+
+std::shared_ptr<Texture> loadPng(std::string_view name) {
+    const auto path = Assets::resolve("textures/" + std::string(name) + ".png");
+    if (!path) return nullptr;
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* data = stbi_load(path->string().c_str(), &w, &h, &n, 4);
+    if (!data) return nullptr;
+    auto t = std::make_shared<Texture>(std::string(name), w, h);
+    std::copy(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, t->pixels.begin());
+    stbi_image_free(data);
+    return t;
+}
+
+} // namespace
+
+std::shared_ptr<Texture> Texture::load(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::shared_ptr<Texture> t;
+    if (auto it = painters().find(name); it != painters().end()) t = paint(std::string(name), it->second.first, it->second.second);
+    else t = loadPng(name);
+    if (!t) {
+        log::error("no texture named \"{}\"", name);
+        return nullptr;
+    }
+    cache.emplace(std::string(name), t);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::white() { return load("white"); }
+
+std::vector<std::string> Texture::proceduralNames() {
+    std::vector<std::string> out;
+    for (const auto& [n, p] : painters()) out.push_back(n);
+    return out;
+}
+
+bool FieldCodec<TextureRef>::read(TextureRef& out, const Json& j, LoadContext& ctx) {
+    out.reset();
+    if (j.is_null()) return true;
+    if (!j.is_string()) return ctx.fail("expected a texture name, got " + json::describe(j));
+    const std::string name = j.get<std::string>();
+    if (name.empty()) return true;
+    out = Texture::load(name);
+    if (!out) return ctx.fail("no texture named \"" + name + "\"");
+    return true;
+}
+
+} // namespace rr

@@ -1,0 +1,131 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/window/Screen.h"
+
+#include <algorithm>
+
+namespace rr {
+
+std::vector<Canvas*> EventSystem::canvasesInDrawOrder() {
+    std::vector<Canvas*> out;
+    UiSystem* ui = UiSystem::find();
+    if (!ui) return out;
+    for (Canvas* c : ui->canvases.items())
+        if (c->isRootCanvas() && c->isActiveAndEnabled()) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        const bool ao = !a->drawsInCamera(), bo = !b->drawsInCamera();
+        if (ao != bo) return !ao; // camera canvases first, overlays on top
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->handleIndex() < b->handleIndex();
+    });
+    return out;
+}
+
+void EventSystem::raycastAll(const Vec2& screen, std::vector<Graphic*>& hits) {
+    hits.clear();
+    auto canvases = canvasesInDrawOrder();
+    std::vector<Graphic*> inCanvas;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        inCanvas.clear();
+        (*it)->raycast(screen, inCanvas);
+        hits.insert(hits.end(), inCanvas.begin(), inCanvas.end());
+    }
+}
+
+Graphic* EventSystem::raycast(const Vec2& screen) {
+    std::vector<Graphic*> hits;
+    raycastAll(screen, hits);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+bool EventSystem::isPointerOverUI(const Vec2& screen) { return raycast(screen) != nullptr; }
+bool EventSystem::isPointerOverUI() { return isPointerOverUI(Input::mousePosition()); }
+
+void EventSystem::layoutAll() {
+    for (Canvas* c : canvasesInDrawOrder()) c->layout();
+}
+
+float EventSystem::dragThreshold() { return 12.0f * static_cast<float>(Screen::height()) / 1920.0f; }
+
+// ---------------------------------------------------------------------------------------------
+
+UiSystem::UiSystem() {
+    // Input's state is a system too; make it now rather than while the frame walks the systems.
+    Input::updateFrame();
+}
+
+void UiSystem::frameUpdate(float) {
+    EventSystem::layoutAll();
+    processPointer();
+}
+
+
+namespace {
+// The first component of type T on the object or above it, up to the canvas root.
+template <class T>
+T* findUp(GameObject* go) {
+    for (Transform* t = go->transform(); t; t = t->parent()) {
+        if (T* c = t->gameObject()->getComponent<T>(); c && c->isActiveAndEnabled()) return c;
+        if (t->gameObject()->getComponent<Canvas>() && t->gameObject()->getComponent<Canvas>()->isRootCanvas()) break;
+    }
+    return nullptr;
+}
+} // namespace
+
+void UiSystem::processPointer() {
+    const Vec2 pos = Input::mousePosition();
+    if (Input::getMouseButtonDown(0)) {
+        pressed_.reset();
+        scroll_.reset();
+        scrolling_ = false;
+        pressPosition_ = lastPosition_ = pos;
+        if (Graphic* hit = EventSystem::raycast(pos)) {
+            if (Selectable* s = findUp<Selectable>(hit->gameObject()); s && s->isInteractable()) {
+                pressed_ = s;
+                s->pointerDown(pos);
+            }
+            scroll_ = findUp<ScrollRect>(hit->gameObject());
+        }
+    }
+    if (Input::getMouseButton(0)) {
+        ScrollRect* scroll = scroll_.get();
+        Selectable* pressed = pressed_.get();
+        if (scroll && !scrolling_ && glm::length(pos - pressPosition_) > EventSystem::dragThreshold() &&
+            !dynamic_cast<Slider*>(pressed)) {
+            // The press becomes a scroll: the button under the finger is not clicked.
+            scrolling_ = true;
+            if (pressed) pressed->cancelPress();
+            pressed_.reset();
+            pressed = nullptr;
+            scroll->beginDrag();
+            lastPosition_ = pressPosition_;
+        }
+        if (scrolling_ && scroll) {
+            Canvas* canvas = scroll->gameObject()->getComponentInParent<Canvas>();
+            const float k = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
+            scroll->dragBy((pos - lastPosition_) / std::max(k, 1e-4f));
+        } else if (pressed && pos != lastPosition_) {
+            pressed->pointerDrag(pos);
+        }
+        lastPosition_ = pos;
+    }
+    if (Input::getMouseButtonUp(0)) {
+        if (Selectable* s = pressed_.get()) {
+            Graphic* hit = EventSystem::raycast(pos);
+            const bool over = hit && findUp<Selectable>(hit->gameObject()) == s;
+            s->pointerUp(pos, over);
+        }
+        if (ScrollRect* scroll = scroll_.get(); scroll && scrolling_) scroll->endDrag();
+        pressed_.reset();
+        scroll_.reset();
+        scrolling_ = false;
+    }
+}
+
+} // namespace rr

@@ -1,0 +1,58 @@
+#pragma once
+// Touches on the UI: hit testing in draw order (topmost first) over every canvas, the primary
+// pointer turned into presses, clicks and drags of buttons, sliders and scroll views, and
+// "is the pointer over the UI" for the game's aiming.
+
+#include "platform/core/Math.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/RenderWorld.h"
+
+#include <vector>
+
+namespace rr {
+
+class Canvas;
+class Graphic;
+class Selectable;
+class ScrollRect;
+
+class EventSystem {
+public:
+    // Whether the primary pointer is over a UI element that catches touches.
+    static bool isPointerOverUI();
+    static bool isPointerOverUI(const Vec2& screen);
+    // The topmost graphic that catches touches at a screen point, or nullptr.
+    static Graphic* raycast(const Vec2& screen);
+    // Every such graphic, topmost first.
+    static void raycastAll(const Vec2& screen, std::vector<Graphic*>& hits);
+    // Lays every canvas out now (the frame does it after update(), the renderer before drawing).
+    static void layoutAll();
+    // Root canvases in the order they draw (the last one is on top).
+    static std::vector<Canvas*> canvasesInDrawOrder();
+    // Pixels the pointer must travel before a press on a scroll view becomes a drag.
+    static float dragThreshold();
+};
+
+// Drives the UI each frame: layout, then pointer events (after update(), so clicks see this
+// frame's state). The renderer lays out again before drawing, after tweens and lateUpdate().
+class UiSystem final : public RuntimeSystem {
+public:
+    UiSystem();
+    static UiSystem& get() { return Runtime::get().system<UiSystem>(); }
+    static UiSystem* find() { return Runtime::exists() ? &get() : nullptr; }
+
+    void frameUpdate(float dt) override;
+    int order() const override { return 100; }
+
+    SlotList<Canvas> canvases;
+
+private:
+    void processPointer();
+    Ref<Selectable> pressed_;
+    Ref<ScrollRect> scroll_;
+    Vec2 pressPosition_{0};
+    Vec2 lastPosition_{0};
+    bool scrolling_ = false;
+};
+
+} // namespace rr

@@ -1,0 +1,51 @@
+#pragma once
+// What the presentation layer needs from the operating system: one window with a GL context,
+// its events, a clock and controller rumble. SdlBackend implements it for desktop and Android;
+// a browser build would add an emscripten one (HTML5 events, a WebGL2 context) without touching
+// the renderer or the game, which only ever see this interface and Input.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace rr {
+
+struct WindowSettings {
+    std::string title = "Ragdoll Rails";
+    // Portrait 9:16 by default; the window can be resized freely afterwards.
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+};
+
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+
+    // Opens the window and makes an OpenGL 3.3 core (or GLES 3.0 / WebGL2) context current.
+    // False, with `error` set, when no display or no suitable context is available.
+    virtual bool open(const WindowSettings& settings, std::string& error) = 0;
+    virtual void close() = 0;
+    // Feeds pending window and input events to Input and Screen. Returns false once the user
+    // asked to close the window.
+    virtual bool pumpEvents() = 0;
+    // Presents the frame drawn into the default framebuffer.
+    virtual void present() = 0;
+    // Drawable size in pixels (may differ from the window size on high-density screens).
+    virtual void drawableSize(int& width, int& height) const = 0;
+    // Seconds from an arbitrary origin, for frame pacing only (game logic never reads it).
+    virtual double seconds() const = 0;
+    // Rumbles the first game controller; false when there is none.
+    virtual bool rumble(float lowFrequency, float highFrequency, std::uint32_t milliseconds) = 0;
+    // True for GLES / WebGL contexts, so shaders get the matching version line.
+    virtual bool isGles() const = 0;
+    // False when frames go nowhere visible (an offscreen driver): the loop then steps fixed
+    // frames instead of real time, and no sound card is opened.
+    virtual bool presentsToScreen() const = 0;
+};
+
+// The SDL2 back-end (desktop, Android). Honours SDL_VIDEODRIVER=offscreen for display-less runs.
+std::unique_ptr<PlatformBackend> createSdlBackend();
+
+} // namespace rr

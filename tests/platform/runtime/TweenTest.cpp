@@ -1,0 +1,190 @@
+// Tweens: eases, loops, ids, pause and kill, sequences, time scale and destroyed targets.
+
+#include "platform/core/Runtime.h"
+#include "platform/tween/Tween.h"
+#include "support/RuntimeFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace rr {
+namespace {
+
+using test::RuntimeFixture;
+
+class TweenTest : public RuntimeFixture {
+protected:
+    void SetUp() override {
+        RuntimeFixture::SetUp();
+        owner = runtime->createObject("owner");
+    }
+    TweenHandle valueTween(float end, float duration) {
+        return tween::to<float>(owner, [this] { return value; }, [this](float v) { value = v; }, end, duration)
+            .setEase(Ease::Linear);
+    }
+    // Steps exactly `s` seconds in 10 ms frames, so tween progress is easy to reason about.
+    void run(float s) { seconds(s, 0.01f); }
+
+    GameObject* owner = nullptr;
+    float value = 0;
+};
+
+TEST_F(TweenTest, LinearReachesTheEndAndCallsCompletionOnce) {
+    int completed = 0;
+    valueTween(10, 1.0f).onComplete([&] { ++completed; });
+    run(0.5f);
+    EXPECT_NEAR(value, 5.0f, 0.11f);
+    run(0.6f);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(runtime->tweens().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, StartValueIsTakenWhenTheTweenBeginsAfterItsDelay) {
+    valueTween(10, 1.0f).setDelay(0.5f);
+    value = 4; // changed before the delay ends: the tween starts from here
+    run(0.5f);
+    EXPECT_NEAR(value, 4.0f, 0.1f);
+    run(0.5f);
+    EXPECT_NEAR(value, 7.0f, 0.1f);
+}
+
+TEST_F(TweenTest, LoopsRestartYoyoAndEndless) {
+    struct Case {
+        int loops;
+        LoopType type;
+        float at;
+        float expected;
+    };
+    const Case cases[] = {
+        {2, LoopType::Restart, 1.5f, 5.0f}, // second pass, halfway
+        {2, LoopType::Restart, 2.5f, 10.0f},
+        {2, LoopType::Yoyo, 1.5f, 5.0f},    // coming back, halfway
+        {2, LoopType::Yoyo, 2.5f, 0.0f},    // two loops of yoyo end where they started
+        {3, LoopType::Yoyo, 3.5f, 10.0f},
+        {-1, LoopType::Yoyo, 6.25f, 2.5f},  // endless: loop 6 going forward
+        {2, LoopType::Incremental, 2.5f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        value = 0;
+        int steps = 0;
+        valueTween(10, 1.0f).setLoops(c.loops, c.type).onStepComplete([&] { ++steps; }).setId(99);
+        run(c.at);
+        EXPECT_NEAR(value, c.expected, 0.11f) << "loops " << c.loops << " at " << c.at;
+        EXPECT_GE(steps, 1);
+        tween::kill(99);
+    }
+}
+
+TEST_F(TweenTest, IdsPausePlayAndKillWithOrWithoutCompleting) {
+    int completed = 0;
+    valueTween(10, 1.0f).setId(5).onComplete([&] { ++completed; });
+    run(0.3f);
+    EXPECT_EQ(tween::pause(5), 1);
+    const float held = value;
+    run(0.5f);
+    EXPECT_FLOAT_EQ(value, held);
+    tween::play(5);
+    run(0.2f);
+    EXPECT_GT(value, held);
+    EXPECT_TRUE(tween::isTweening(5));
+
+    EXPECT_EQ(tween::kill(5, /*complete=*/true), 1);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(tween::isTweening(5));
+
+    value = 0;
+    valueTween(10, 1.0f).setId(6).onComplete([&] { ++completed; });
+    run(0.2f);
+    tween::kill(6);
+    const float stopped = value;
+    run(1.0f);
+    EXPECT_FLOAT_EQ(value, stopped);
+    EXPECT_EQ(completed, 1) << "a plain kill runs no callback";
+}
+
+TEST_F(TweenTest, TimeScaleZeroHoldsScaledTweensOnly) {
+    float menu = 0;
+    valueTween(10, 1.0f);
+    tween::to<float>(owner, [&] { return menu; }, [&](float v) { menu = v; }, 1.0f, 0.5f).setUnscaled();
+    Time::setTimeScale(0);
+    run(1.0f);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_FLOAT_EQ(menu, 1.0f);
+    Time::setTimeScale(1);
+    run(1.1f);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+}
+
+TEST_F(TweenTest, SequenceAppendJoinCallbackTiming) {
+    float a = 0, b = 0;
+    std::vector<std::pair<std::string, float>> events;
+    auto ta = tween::to<float>(owner, [&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f).setEase(Ease::Linear);
+    auto tb = tween::to<float>(owner, [&] { return b; }, [&](float v) { b = v; }, 1.0f, 0.5f).setEase(Ease::Linear);
+    auto tc = tween::to<float>(owner, [&] { return a; }, [&](float v) { a = v; }, 3.0f, 1.0f).setEase(Ease::Linear);
+    bool done = false;
+    tween::sequence(owner)
+        .append(ta)
+        .join(tb)
+        .appendCallback([&] { events.emplace_back("mid", Time::time()); })
+        .append(tc)
+        .onComplete([&] { done = true; });
+    run(0.5f);
+    EXPECT_NEAR(a, 0.5f, 0.02f);
+    EXPECT_NEAR(b, 1.0f, 0.02f) << "joined tween runs alongside the first";
+    run(0.55f);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NEAR(events[0].second, 1.0f, 0.02f);
+    // The third tween starts from where the first ended (1), not from 0.
+    run(0.45f);
+    EXPECT_NEAR(a, 2.0f, 0.05f);
+    run(0.6f);
+    EXPECT_FLOAT_EQ(a, 3.0f);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(TweenTest, TweenOfADestroyedTargetEndsQuietly) {
+    GameObject* target = runtime->createObject("target");
+    int completed = 0;
+    tween::scale(target->transform(), 2.0f, 1.0f).onComplete([&] { ++completed; });
+    run(0.3f);
+    destroy(target);
+    run(1.0f);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(runtime->tweens().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, TransformHelpersAndShortestRotation) {
+    GameObject* go = runtime->createObject("mover");
+    go->transform()->setRotation(math::euler(0, 350, 0));
+    tween::move(go->transform(), Vec3(0, 0, 10), 1.0f).setEase(Ease::Linear);
+    tween::rotate(go->transform(), math::euler(0, 10, 0), 1.0f).setEase(Ease::Linear);
+    run(0.5f);
+    EXPECT_NEAR(go->transform()->position().z, 5.0f, 0.15f);
+    // Halfway from 350 to 10 the short way is 0, not 180.
+    EXPECT_LT(math::angle(go->transform()->rotation(), math::identity()), 1.0f);
+}
+
+TEST_F(TweenTest, EasesStartAndEndOnTheirEndpoints) {
+    const Ease eases[] = {Ease::Linear, Ease::InOutExpo, Ease::InOutBounce, Ease::InOutElastic,
+                          Ease::InElastic, Ease::InBounce, Ease::OutBack, Ease::Unset};
+    for (Ease e : eases) {
+        EXPECT_FLOAT_EQ(evaluateEase(e, 0), 0) << static_cast<int>(e);
+        EXPECT_FLOAT_EQ(evaluateEase(e, 1), 1) << static_cast<int>(e);
+    }
+    EXPECT_NEAR(evaluateEase(Ease::InOutExpo, 0.5f), 0.5f, 1e-4f);
+    EXPECT_LT(evaluateEase(Ease::InElastic, 0.9f), 0.0f) << "elastic overshoots below the start";
+    EXPECT_NEAR(evaluateEase(Ease::InOutBounce, 0.5f), 0.5f, 1e-4f);
+}
+
+TEST_F(TweenTest, IntTweenRoundsToWholeSteps) {
+    int coins = 0;
+    tween::to<int>(owner, [&] { return coins; }, [&](int v) { coins = v; }, 100, 1.0f).setEase(Ease::Linear);
+    run(0.505f);
+    EXPECT_NEAR(coins, 50, 1);
+    run(0.6f);
+    EXPECT_EQ(coins, 100);
+}
+
+} // namespace
+} // namespace rr
