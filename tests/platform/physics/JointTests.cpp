@@ -3,6 +3,7 @@
 
 #include "PhysicsFixture.h"
 
+#include "platform/core/Log.h"
 #include "platform/physics/Joints.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -106,6 +107,18 @@ TEST_F(JointTest, LosingTheConnectedBodyLeavesTheJointInert) {
     j->connectedBody = bodyOf(other);
     steps(1);
     EXPECT_TRUE(j->isConnected());
+}
+
+TEST_F(JointTest, JointWithoutABodyWaitsAndSaysSo) {
+    LogCapture capture;
+    GameObject* bare = box("Bare", Vec3(0, 1, 0), Vec3(1));
+    auto* j = bare->addComponent<FixedJoint>();
+    steps(2);
+    EXPECT_FALSE(j->isConnected());
+    EXPECT_EQ(capture.count("needs a RigidBody"), 1) << "once, not every step";
+    bare->addComponent<RigidBody>()->useGravity = false;
+    steps(1);
+    EXPECT_TRUE(j->isConnected()) << "connects once the body is there";
 }
 
 TEST_F(JointTest, FixedJointAddedAtRunTimeWeldsTheCurrentPose) {

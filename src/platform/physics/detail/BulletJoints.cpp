@@ -218,7 +218,14 @@ void World::dropJointsOf(BodyRec& r, bool bodyLeaving) {
 void World::buildJoint(JointRec& j) {
     Joint& c = *j.comp;
     auto it = bodyByObject_.find(c.gameObject());
-    if (it == bodyByObject_.end() || !it->second->inWorld) return; // waits for its own body
+    if (it == bodyByObject_.end() || !it->second->inWorld) {
+        // It waits for its own body; say so once if there is none to wait for.
+        if (!j.warned && !c.gameObject()->getComponent<RigidBody>()) {
+            log::warningOn(c.gameObject(), "a joint needs a RigidBody on its own object; it holds nothing");
+            j.warned = true;
+        }
+        return;
+    }
     BodyRec* a = it->second;
     RigidBody* connected = c.connectedBody.get();
     BodyRec* b = nullptr;

@@ -156,6 +156,7 @@ struct JointRec {
     bool built = false;
     bool lostConnection = false; // the connected body went away: wait for a new one
     bool breakable = false;      // has a finite break force
+    bool warned = false;         // told the log it has no body
     JointConfig config;       // as built
     Ref<RigidBody> connectedRef; // connectedBody as built, compared as a handle (no lookup)
     JointDrive xDrive, yzDrive; // as last given to the drive constraint
