@@ -3,14 +3,14 @@
 
 #include "PhysicsFixture.h"
 
-#include "platform/physics/Rope.h"
+#include "platform/physics/ParticleRope.h"
 
 namespace rr::test {
 namespace {
 
 class RopeTest : public PhysicsTest {
 protected:
-    Rope* rope = nullptr;
+    ParticleRope* rope = nullptr;
     Transform* start = nullptr;
     Transform* end = nullptr;
 
@@ -20,8 +20,8 @@ protected:
         start->setPosition(Vec3(0, 5, 0));
         end = createObject("Target")->transform();
         end->setPosition(Vec3(2, 5, 0));
-        GameObject* go = createObject("Rope");
-        rope = go->addComponent<Rope>();
+        GameObject* go = createObject("ParticleRope");
+        rope = go->addComponent<ParticleRope>();
         rope->length = 3;
         rope->startAttachment = start;
         rope->endAttachment = end;

@@ -213,7 +213,7 @@ World::~World() {
         b->comp->rec_ = nullptr;
         b->comp->world_ = nullptr;
     }
-    for (Rope* r : ropes_) r->world_ = nullptr;
+    for (ParticleRope* r : ropes_) r->world_ = nullptr;
     joints_.clear();
     bodies_.clear();
     colliders_.clear();
@@ -907,7 +907,7 @@ void World::step(float dt) {
     dynamics_->stepSimulation(dt, 0);
     writeBack();
     checkBrokenJoints();
-    for (Rope* r : ropes_) r->simulate(dt, gravity_);
+    for (ParticleRope* r : ropes_) r->simulate(dt, gravity_);
     collectPairs();
     sweepTriggers();
     dispatchEvents();

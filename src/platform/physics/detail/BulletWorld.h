@@ -9,7 +9,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/physics/Rope.h"
+#include "platform/physics/ParticleRope.h"
 #include "platform/scenefile/Assets.h"
 
 #include <btBulletCollisionCommon.h>
@@ -177,8 +177,8 @@ public:
     void removeCollider(Collider& c);
     void addJoint(Joint& c);
     void removeJoint(Joint& c);
-    void addRope(Rope& r);
-    void removeRope(Rope& r);
+    void addRope(ParticleRope& r);
+    void removeRope(ParticleRope& r);
 
     // --- Stepping ---
     void step(float dt);
@@ -259,7 +259,7 @@ private:
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
     std::vector<std::unique_ptr<JointRec>> joints_;
-    std::vector<Rope*> ropes_;
+    std::vector<ParticleRope*> ropes_;
     std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
     // Colliders the body pass does not cover: static ones, triggers and children of a body.

@@ -1,4 +1,4 @@
-#include "platform/physics/Rope.h"
+#include "platform/physics/ParticleRope.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -9,40 +9,40 @@
 
 namespace rr {
 
-void physics_detail::World::addRope(Rope& r) {
+void physics_detail::World::addRope(ParticleRope& r) {
     if (r.world_) return;
     r.world_ = this;
     ropes_.push_back(&r);
 }
 
-void physics_detail::World::removeRope(Rope& r) {
+void physics_detail::World::removeRope(ParticleRope& r) {
     if (r.world_ != this) return;
     ropes_.erase(std::remove(ropes_.begin(), ropes_.end(), &r), ropes_.end());
     r.world_ = nullptr;
 }
 
-void Rope::onEnable() {
+void ParticleRope::onEnable() {
     physics_detail::liveWorld().addRope(*this);
     reset();
 }
-void Rope::onDisable() {
+void ParticleRope::onDisable() {
     if (world_) world_->removeRope(*this);
 }
-void Rope::onDestroy() {
+void ParticleRope::onDestroy() {
     if (world_) world_->removeRope(*this);
 }
 
-Vec3 Rope::startPoint() const {
+Vec3 ParticleRope::startPoint() const {
     if (Transform* t = startAttachment.get()) return t->transformPoint(startOffset);
     return positions_.empty() ? transform()->position() : positions_.front();
 }
 
-Vec3 Rope::endPoint() const {
+Vec3 ParticleRope::endPoint() const {
     if (Transform* t = endAttachment.get()) return t->transformPoint(endOffset);
     return positions_.empty() ? transform()->position() : positions_.back();
 }
 
-void Rope::reset() {
+void ParticleRope::reset() {
     const int n = std::max(2, particleCount);
     const Vec3 a = startAttachment ? startAttachment->transformPoint(startOffset) : transform()->position();
     Vec3 dir = endAttachment ? endAttachment->transformPoint(endOffset) - a : Vec3(0, -1, 0);
@@ -53,13 +53,13 @@ void Rope::reset() {
     previous_ = positions_;
 }
 
-float Rope::currentLength() const {
+float ParticleRope::currentLength() const {
     float total = 0;
     for (std::size_t i = 1; i < positions_.size(); ++i) total += math::distance(positions_[i - 1], positions_[i]);
     return total;
 }
 
-void Rope::simulate(float dt, const Vec3& gravity) {
+void ParticleRope::simulate(float dt, const Vec3& gravity) {
     if (int(positions_.size()) != std::max(2, particleCount)) reset();
     const std::size_t n = positions_.size();
     const bool pinStart = startAttachment.isSet();
@@ -99,16 +99,16 @@ void Rope::simulate(float dt, const Vec3& gravity) {
     if (pinEnd) positions_.back() = b;
 }
 
-RR_REGISTER_COMPONENT(Rope, t) {
-    t.field("particleCount", &Rope::particleCount);
-    t.field("length", &Rope::length);
-    t.field("startAttachment", &Rope::startAttachment);
-    t.field("endAttachment", &Rope::endAttachment);
-    t.field("startOffset", &Rope::startOffset);
-    t.field("endOffset", &Rope::endOffset);
-    t.field("damping", &Rope::damping);
-    t.field("gravityScale", &Rope::gravityScale);
-    t.field("iterations", &Rope::iterations);
+RR_REGISTER_COMPONENT(ParticleRope, t) {
+    t.field("particleCount", &ParticleRope::particleCount);
+    t.field("length", &ParticleRope::length);
+    t.field("startAttachment", &ParticleRope::startAttachment);
+    t.field("endAttachment", &ParticleRope::endAttachment);
+    t.field("startOffset", &ParticleRope::startOffset);
+    t.field("endOffset", &ParticleRope::endOffset);
+    t.field("damping", &ParticleRope::damping);
+    t.field("gravityScale", &ParticleRope::gravityScale);
+    t.field("iterations", &ParticleRope::iterations);
 }
 
 } // namespace rr

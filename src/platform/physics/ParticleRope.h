@@ -18,7 +18,7 @@ namespace physics_detail {
 class World;
 }
 
-class Rope : public Component {
+class ParticleRope : public Component {
 public:
     int particleCount = 16;        // at least 2
     float length = 2;              // rest length, end to end
