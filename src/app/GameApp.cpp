@@ -59,7 +59,27 @@ bool GameApp::loadFirstScene() {
 bool GameApp::limitReached() const {
     if (options_.frames && frames_ >= *options_.frames) return true;
     if (options_.seconds && simulatedSeconds_ + 1e-9 >= *options_.seconds) return true;
+    // A headless run of a level ends shortly after the level is won or lost.
+    if (!presentation_ && finishedAt_ >= 0 && simulatedSeconds_ >= finishedAt_ + 1.0) return true;
     return runtime_->quitRequested();
+}
+
+std::string GameApp::resultLine() const {
+    const int level = session_.levelNumber();
+    if (level <= 0) return {};
+    char buf[96];
+    switch (session_.outcome()) {
+    case GameSession::Outcome::Won:
+        std::snprintf(buf, sizeof buf, "result: won level %d in %.1f s", level, session_.finishSeconds());
+        break;
+    case GameSession::Outcome::Lost:
+        std::snprintf(buf, sizeof buf, "result: lost level %d in %.1f s", level, session_.finishSeconds());
+        break;
+    case GameSession::Outcome::Playing:
+        std::snprintf(buf, sizeof buf, "result: unfinished level %d after %.1f s", level, session_.secondsInScene());
+        break;
+    }
+    return buf;
 }
 
 void GameApp::step(float dt) {
@@ -70,6 +90,9 @@ void GameApp::step(float dt) {
     Haptics::update(dt);
     simulatedSeconds_ += dt;
     ++frames_;
+    session_.addTime(dt);
+    session_.afterFrame();
+    if (finishedAt_ < 0 && session_.outcome() != GameSession::Outcome::Playing) finishedAt_ = simulatedSeconds_;
     if (options_.bench)
         bench_.addFrame(simulatedSeconds_, std::chrono::duration<double, std::micro>(t1 - t0).count(), allocBefore,
                         heapAllocationCount());
@@ -100,10 +123,12 @@ int GameApp::run() {
     if (!loadFirstScene()) return 1;
     if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
     const int code = presentation_ ? runWindowed() : runHeadless();
+    const std::string result = resultLine();
     runtime_->quit();
     if (presentation_) presentation_->stop();
     log::info("ran {} frames ({} s simulated)", frames_, simulatedSeconds_);
     if (options_.bench) std::printf("%s\n", bench_.report().c_str());
+    if (!result.empty()) std::printf("%s\n", result.c_str());
     return code;
 }
 

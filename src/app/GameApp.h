@@ -4,8 +4,10 @@
 
 #include "app/BenchStats.h"
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 
 #include <memory>
+#include <string>
 
 namespace rr {
 
@@ -28,6 +30,8 @@ private:
     void step(float dt);
     int runWindowed();
     int runHeadless();
+    // The last line of a run: how the level ended and when ("" outside a level).
+    std::string resultLine() const;
 
     CommandLine options_;
     std::unique_ptr<Runtime> runtime_;
@@ -35,6 +39,8 @@ private:
     double simulatedSeconds_ = 0;
     std::uint64_t frames_ = 0;
     BenchStats bench_;
+    GameSession session_;
+    double finishedAt_ = -1; // simulated time at which the level's outcome was decided
 };
 
 } // namespace rr

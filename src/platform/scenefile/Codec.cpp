@@ -183,6 +183,7 @@ bool readRecord(std::type_index type, void* object, const Json& j, LoadContext& 
     if (!j.is_object()) return ctx.fail("expected an object for " + info->name + ", got " + json::describe(j));
     if (info->resetRecord) info->resetRecord(object);
     for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "//") continue; // a comment
         auto guard = ctx.at(it.key());
         const FieldInfo* f = info->findField(it.key());
         if (!f) return ctx.fail(info->name + " has no field \"" + it.key() + "\"");

@@ -1,0 +1,53 @@
+#pragma once
+// The level's description: its settings and the scene references other components reach through
+// GX_LevelInfo::instance (waypoints, enemies, cameras, which meta-game panels are offered).
+
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+#include "platform/scenefile/SceneEvent.h"
+
+namespace rr {
+
+class Camera;
+class VirtualCamera;
+class GX_WaypointInfo;
+
+class GX_LevelInfo : public Component {
+public:
+    static inline Ref<GX_LevelInfo> instance;
+
+    Ref<GX_WaypointInfo> waypointInfo;    // the stage registry on the same object (filled at creation)
+    bool isBossLevel = false;
+    int levelIndex = 0;                   // 1-based level number shown and saved
+    bool coinEnable = true;               // popped balloons give gift coins
+    bool bulletSpeedController = true;    // the start screen shows the projectile speed slider
+    bool changeGunController = true;      // keys 1 and 2 swap guns before play
+    bool cameraVirtualRig = true;         // deaths report to the registry; enemies restore the gameplay camera
+    bool stayAliveFootless = false;       // losing both feet does not kill
+    Ref<Transform> _enemyParent;          // parent of every enemy of the level
+    Ref<Transform> _wayPointParent;       // parent of the waypoints, in chain order
+    bool disableEnemies = false;          // hide the enemies of later stages until the rig approaches
+    int enableEnemiesWayPointCount = 1;   // how many stops ahead a hidden stage is revealed
+    Ref<Transform> startPoint;            // child 0 of the waypoints (filled at creation)
+    Ref<Transform> lastPoint;             // child count - 2: reaching it wins (filled at creation)
+    bool randomSuperPower = false;
+    Ref<Camera> uiCamera;
+    Ref<Camera> mainCamera;
+    Ref<Camera> prtCamera;
+    Ref<VirtualCamera> mainVirtualCamera;
+    bool showRandomPanel = true;
+    bool showShopPanel = true;
+    Ref<GameObject> shop3DItems;
+    bool showGiftPanel = true;
+    bool activeSuperPower = true;
+    SceneEvent winEvent;
+
+    void awake() override;
+    void start() override;
+
+    void CameraOn(bool mainOn, bool shopOn, bool prtOn);
+    Camera* GetUICamera() const;
+    Camera* GetMainCamera() const;
+};
+
+} // namespace rr

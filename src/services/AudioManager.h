@@ -1,0 +1,43 @@
+#pragma once
+// Interface and event sounds played by number on one shared channel, on throw-away sources, and
+// balloon bursts from a list of their own.
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/scenefile/DataAsset.h"
+#include "platform/sequence/Sequence.h"
+
+#include <vector>
+
+namespace rr {
+
+class AudioSource;
+
+// The sound table: the position of a clip is its sound id.
+struct SFX_Manager {
+    std::vector<AudioClipRef> audios;
+};
+
+class AudioManager : public Component {
+public:
+    static inline Ref<AudioManager> instance;
+
+    Asset<SFX_Manager> sfxManager;       // the sound table (level data)
+    Ref<AudioSource> audioSource;        // the shared channel (the source on this object)
+    std::vector<AudioClipRef> balloonClips;
+
+    void awake() override;
+
+    // Plays sound `id` on the shared channel, cutting off whatever it was playing.
+    void Play(int id);
+    AudioClipRef GetAudio(int id) const;
+    // Plays sound `id` on a new source that is destroyed after the clip's length.
+    AudioSource* PlayInSeperateAudioSource(int id);
+    void PlayBaloonSound();
+    Sequence DestroyAudiosourceAfterClip(float time, Ref<AudioSource> source);
+
+private:
+    AudioSource* playOnNewSource(const AudioClipRef& clip);
+};
+
+} // namespace rr

@@ -1,0 +1,26 @@
+#include "services/Timers.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/scenefile/TypeRegistry.h"
+
+namespace rr {
+
+void AutoDestroy::start() { startSequence(DestroySoon()); }
+
+Sequence AutoDestroy::DestroySoon() {
+    co_await wait(2.0f);
+    destroy(gameObject());
+}
+
+void AutoDeactivate::onEnable() { startSequence(DeactivateSoon()); }
+
+Sequence AutoDeactivate::DeactivateSoon() {
+    co_await wait(seconds);
+    gameObject()->setActive(false);
+}
+
+RR_REGISTER_COMPONENT(AutoDestroy, t) { (void)t; }
+RR_REGISTER_COMPONENT(AutoDeactivate, t) { t.field("seconds", &AutoDeactivate::seconds); }
+
+} // namespace rr

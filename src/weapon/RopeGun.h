@@ -1,0 +1,82 @@
+#pragma once
+// The rig's gun: while the pointer is held it turns toward the touched point and fires one pooled
+// projectile per fire delay from its muzzle, with recoil and the shot sound; released, it returns
+// to its rest pose and idles.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+#include "platform/scenefile/SceneLoader.h"
+#include "platform/sequence/Sequence.h"
+#include "platform/tween/Tween.h"
+#include "weapon/GunTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace rr {
+
+class Animator;
+class AudioSource;
+class Camera;
+
+struct AnimationInfo {
+    AnimationType type = AnimationType::Idle;
+    int maxCount = 0; // number of trigger variants of that kind
+};
+
+// Recoil and idle through animator triggers named "Idle0".."IdleN", "Fire0".."FireN".
+class GX_GunAnimations : public Component {
+public:
+    std::vector<AnimationInfo> animations;
+    AnimationType currentAnimationType = AnimationType::None;
+    Ref<Animator> animator;
+
+    void awake() override;
+    void PlayAnimationTrigger(AnimationType type);
+    // "Idle" or "Fire" followed by a random variant number; empty when the kind has no entry.
+    std::string GetAnimationTrigger(AnimationType type) const;
+};
+
+class RopeGun : public Component {
+public:
+    static inline float FireRateMultiplier = 1;
+
+    Ref<Transform> firePoint;        // the muzzle (child 0 of child 0 of child 0 when not authored)
+    Ref<Transform> gunRecoil;        // the recoil pivot: child 0
+    Ref<AudioSource> audioSource;    // the shot sound
+    float firedelay = 0.2f;          // seconds between shots (set at play start)
+    bool inFire = false;             // a shot's fire delay is running
+    Ref<Transform> MyTransform;
+    Ref<GameObject> RopeProjectile;  // the projectile fired last
+    float delayIdleTime = 2;
+    Ref<Camera> _camera;
+    Vec3 defaultRotation{0};         // rest pose, local Euler angles
+    Vec3 _targetPosition{0};         // top of the idle bob
+    Ref<GX_GunAnimations> gunAnimation;
+    TweenHandle coreIdle;            // the return-to-rest tween
+    Ref<GameObject> fakeBullet;      // a crossbow's loaded bolt
+    TemplateRef fakeBulletBlueprint;
+    Ref<Transform> fakeBulletTransform;
+    float defaultBulletSpeed = 3000; // speed given to every shot
+    int multiShotChance = 0;
+
+    void start() override;
+    void update() override;
+
+    void DetectMousePos();
+    void Shoot(bool ignoreSuperPowers);
+    void AddRope();
+    void PlayShootSound();
+    void SetupFireDelay(float newFireDelay) { firedelay = newFireDelay; }
+    void DoIdle();
+
+private:
+    void Fire();
+    void Recoil();
+    Sequence FireDelay();
+    Sequence DelayIdle();
+    TweenHandle idleBob_; // the bob of the rest pose; one at a time
+};
+
+} // namespace rr
