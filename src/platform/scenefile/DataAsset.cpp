@@ -34,9 +34,14 @@ std::shared_ptr<void> DataAssets::fromJson(std::type_index type, const Json& j, 
         return nullptr;
     }
     std::shared_ptr<void> p = info->makeShared();
-    if (!readRecord(type, p.get(), j, ctx)) return nullptr;
-    // References inside a shared asset would point into one scene; keep assets self-contained.
-    if (!ctx.resolveFixups()) return nullptr;
+    // An asset is read in a context of its own: its references (if any) resolve among its own
+    // ids, and the enclosing file's pending references are left for the enclosing file.
+    LoadContext own(ctx.file());
+    auto guard = own.at(ctx.currentPath().substr(1));
+    if (!readRecord(type, p.get(), j, own) || !own.resolveFixups()) {
+        ctx.adoptError(own);
+        return nullptr;
+    }
     return p;
 }
 

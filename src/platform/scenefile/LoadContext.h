@@ -34,6 +34,11 @@ public:
     // readers can `return ctx.fail(...)`.
     bool fail(std::string_view message);
     bool failed() const { return !error_.empty(); }
+    // Takes another context's error as it stands (a nested read with its own path).
+    bool adoptError(const LoadContext& other) {
+        if (error_.empty()) error_ = other.error_;
+        return false;
+    }
     const std::string& error() const { return error_; }
     std::string currentPath() const;
 

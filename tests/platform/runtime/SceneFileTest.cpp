@@ -84,8 +84,12 @@ RR_REGISTER_RECORD(Kind, t) {
 class KindUser : public Component {
 public:
     std::vector<Asset<Kind>> kinds;
+    Ref<Probe> earlier; // read before "kinds" (fields are read in key order)
 };
-RR_REGISTER_COMPONENT(KindUser, t) { t.field("kinds", &KindUser::kinds); }
+RR_REGISTER_COMPONENT(KindUser, t) {
+    t.field("kinds", &KindUser::kinds);
+    t.field("earlier", &KindUser::earlier);
+}
 
 class SceneFileTest : public RuntimeFixture {
 protected:
@@ -285,8 +289,12 @@ TEST_F(SceneFileTest, DataAssetsAreSharedByNameOrGivenInline) {
     const fs::path oldRoot = Assets::root();
     Assets::setRoot(dir);
     DataAssets::clearCache();
+    // An inline asset read before a reference of the same object is resolved must not resolve it
+    // early (the referenced component comes later in the list).
     const char* scene = R"({"objects": [
-        {"name": "A", "components": [{"type": "KindUser", "fields": {"kinds": ["Skeleton", {"Name": "Inline", "Point": 2}]}}]},
+        {"id": "a", "name": "A", "components": [
+            {"type": "KindUser", "fields": {"kinds": ["Skeleton", {"Name": "Inline", "Point": 2}], "earlier": "#a"}},
+            {"type": "Probe"}]},
         {"name": "B", "components": [{"type": "KindUser", "fields": {"kinds": ["Skeleton"]}}]}
     ]})";
     ASSERT_TRUE(SceneManager::loadFromString(scene, "assets.json")) << SceneManager::lastError();
@@ -297,12 +305,18 @@ TEST_F(SceneFileTest, DataAssetsAreSharedByNameOrGivenInline) {
     EXPECT_EQ(a->kinds[0].name(), "Skeleton");
     EXPECT_EQ(a->kinds[0].get(), b->kinds[0].get()) << "one asset, shared";
     EXPECT_EQ(a->kinds[1]->Name, "Inline");
+    EXPECT_EQ(a->earlier.get(), runtime->find("A")->getComponent<Probe>());
 
     LogCapture logs;
     EXPECT_FALSE(SceneManager::loadFromString(
         R"({"objects": [{"name": "C", "components": [{"type": "KindUser", "fields": {"kinds": ["../../secret"]}}]}]})",
         "missing.json"));
     EXPECT_THAT(SceneManager::lastError(), HasSubstr("/objects/0/components/0/fields/kinds/0: no Kind asset named"));
+    EXPECT_FALSE(SceneManager::loadFromString(
+        R"({"objects": [{"name": "C", "components": [{"type": "KindUser", "fields": {"kinds": [{"Point": "many"}]}}]}]})",
+        "inline.json"));
+    EXPECT_THAT(SceneManager::lastError(),
+                HasSubstr("inline.json: /objects/0/components/0/fields/kinds/0/Point: expected a whole number"));
     Assets::setRoot(oldRoot);
     DataAssets::clearCache();
     fs::remove_all(dir);
