@@ -243,6 +243,20 @@ bool expandInstance(const Json& node, LoadContext& ctx, Json& out) {
     // The template root keeps its own id, private to the instance; the instance's "id" names it
     // in the enclosing file.
     out = t->root();
+    if (out.contains("template")) {
+        // A template made from another template (a variant): expand the inner one first.
+        static thread_local int depth = 0;
+        if (++depth > kMaxTemplateDepth) {
+            --depth;
+            return ctx.fail("templates nest too deep (a template includes itself?)");
+        }
+        Json inner;
+        const bool ok = expandInstance(Json(out), ctx, inner);
+        --depth;
+        if (!ok) return false;
+        out = std::move(inner);
+        out.erase("$outerId");
+    }
     if (!applyProps(out, node, ctx)) return false;
     if (node.contains("overrides")) {
         auto g = ctx.at("overrides");

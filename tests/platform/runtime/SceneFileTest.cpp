@@ -186,6 +186,16 @@ TEST_F(SceneFileTest, TemplatesInstantiateWithOverridesAndPrivateIds) {
     EXPECT_FALSE(w1->transform()->find("Root/Lock")->gameObject()->activeSelf());
     EXPECT_TRUE(w2->transform()->find("Root/Lock")->gameObject()->activeSelf());
 
+    // A variant: a template made from another template, with changes of its own.
+    ASSERT_TRUE(Resources::templateFromString("BigWalker", R"({"template": "Walker", "name": "Big", "scale": 2,
+        "components": [{"type": "Probe", "fields": {"number": 9}}]})", err)) << err;
+    GameObject* big = instantiate(Resources::loadTemplate("BigWalker"), Vec3(0), math::identity());
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->name, "Big");
+    EXPECT_EQ(big->getComponent<Probe>()->number, 9);
+    EXPECT_EQ(big->getComponent<Probe>()->buddy.get(), big->getComponent<Probe>()) << "the inner template's ids still resolve";
+    EXPECT_NE(big->transform()->find("Root/Lock"), nullptr) << "the inner template's children are built";
+
     // Run-time instantiation: world pose, hooks at once.
     GameObject* w3 = instantiate(Resources::loadTemplate("Walker"), Vec3(0, 0, 5), math::identity());
     ASSERT_NE(w3, nullptr);
