@@ -79,5 +79,28 @@ TEST_F(ContinuousTest, FastTriggerReportsWhatItPassesThrough) {
     }
 }
 
+TEST_F(ContinuousTest, AFastTriggerMeetsWhatItPassesInTheOrderItReachesIt) {
+    // Three thin targets within one step of travel, created far to near so that creation order
+    // and reach order disagree: a projectile must hit the nearest first (a hand before the head).
+    GameObject* far = box("Far", Vec3(0, 0, 1.6f), Vec3(0.1f));
+    GameObject* middle = box("Middle", Vec3(0, 0, 1.25f), Vec3(0.1f));
+    GameObject* near = box("Near", Vec3(0, 0, 0.9f), Vec3(0.1f));
+    (void)far;
+    (void)middle;
+    (void)near;
+    GameObject* shot = sphere("Shot", Vec3(0, 0, 0.4f), 0.05f, 0.1f);
+    shot->getComponent<Collider>()->isTrigger = true;
+    RigidBody* rb = bodyOf(shot);
+    rb->useGravity = false;
+    rb->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
+    shot->addComponent<ForwardMover>();
+    auto* log = shot->addComponent<HookLog>();
+    steps(3);
+    std::vector<std::string> enters;
+    for (const auto& e : log->entries)
+        if (e.hook == "enter") enters.push_back(e.other);
+    EXPECT_EQ(enters, (std::vector<std::string>{"Near", "Middle", "Far"}));
+}
+
 } // namespace
 } // namespace rr::test

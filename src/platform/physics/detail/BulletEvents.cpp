@@ -98,7 +98,7 @@ namespace {
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     World* world = nullptr;
     const ColliderRec* self = nullptr;
-    std::vector<ColliderRec*> hits;
+    std::vector<std::pair<ColliderRec*, float>> hits; // with the fraction of the sweep at the hit
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -107,7 +107,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        if (ColliderRec* c = world->colliderOf(r.m_hitCollisionObject, index)) hits.push_back(c);
+        if (ColliderRec* c = world->colliderOf(r.m_hitCollisionObject, index)) hits.emplace_back(c, r.m_hitFraction);
         return m_closestHitFraction; // keep sweeping: every hit counts
     }
 };
@@ -126,11 +126,11 @@ void World::sweepTriggers() {
             cb.self = t;
             dynamics_->convexSweepTest(static_cast<const btConvexShape*>(t->shape.get()), r.preStepPose * t->localInBody,
                                        now * t->localInBody, cb, 0.0f);
-            for (ColliderRec* c : cb.hits) {
+            for (const auto& [c, fraction] : cb.hits) {
                 if (c == t) continue;
                 ColliderRec* lo = c->id < t->id ? c : t;
                 ColliderRec* hi = lo == c ? t : c;
-                touches_.push_back({keyOf(*c, *t), PairKind::Trigger, lo, hi, nullptr});
+                touches_.push_back({keyOf(*c, *t), PairKind::Trigger, lo, hi, nullptr, fraction});
             }
         }
     }
@@ -157,6 +157,7 @@ void World::dispatchEvents() {
             e.b = first.b->ref;
             e.touchBegin = t;
             e.touchEnd = end;
+            for (std::size_t s = t; s < end; ++s) e.when = std::min(e.when, touches_[s].when);
             events_.push_back(e);
             nextActive_.push_back({first.key, first.kind, first.a->ref, first.b->ref});
             t = end;
@@ -181,6 +182,13 @@ void World::dispatchEvents() {
     }
     active_.swap(nextActive_);
     if (events_.empty()) return;
+    // A fast trigger (a projectile) meets things in the order it reaches them: exits first,
+    // then the pairs that began earliest in the step.
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+        const float wx = x.type == Event::Type::TriggerExit ? -1.0f : x.when;
+        const float wy = y.type == Event::Type::TriggerExit ? -1.0f : y.when;
+        return wx < wy;
+    });
 
     // Contacts are read before any hook runs: a hook may destroy a body and its manifolds.
     struct CollisionData {

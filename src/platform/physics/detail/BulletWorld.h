@@ -281,6 +281,7 @@ private:
         ColliderRec* a; // the lower id
         ColliderRec* b;
         const btPersistentManifold* manifold; // null for swept trigger hits
+        float when = 1.0f; // fraction of the step at which the touch began (1: found at the end)
     };
     struct ActivePair {
         std::uint64_t key;
@@ -297,6 +298,7 @@ private:
         std::uint32_t idA, idB;
         Ref<Collider> a, b;
         std::size_t touchBegin = 0, touchEnd = 0; // contact source in touches_ (collisions)
+        float when = 1.0f;                        // earliest touch of the pair in the step
     };
     std::vector<Event> events_;
     Collision scratchCollision_;
