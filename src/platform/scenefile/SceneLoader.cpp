@@ -142,9 +142,10 @@ namespace {
 constexpr int kMaxTemplateDepth = 16;
 
 const std::set<std::string>& objectKeys() {
-    static const std::set<std::string> keys = {"id",       "name",     "tag",      "layer",    "active",
-                                               "position", "rotation", "scale",    "components", "children",
-                                               "template", "overrides", "//",      "$scope",   "$outerId"};
+    static const std::set<std::string> keys = {"id",       "name",      "tag",      "layer",      "active",
+                                               "position", "rotation",  "scale",    "components", "children",
+                                               "template", "overrides", "//",       "$scope",     "$outerId",
+                                               "siblingIndex"};
     return keys;
 }
 const std::set<std::string>& overrideKeys() {
@@ -193,7 +194,7 @@ bool mergeComponents(Json& target, const Json& overrides, LoadContext& ctx) {
 }
 
 bool applyProps(Json& target, const Json& src, LoadContext& ctx) {
-    for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
+    for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale", "siblingIndex"})
         if (src.contains(key)) target[key] = src[key];
     if (src.contains("components")) {
         auto g = ctx.at("components");
@@ -435,6 +436,13 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
         go->setActive(active);
     }
     if (!readPose(*node, ctx, *go->transform())) return go;
+    if (const Json* si = json::find(*node, "siblingIndex")) {
+        // Places the object among its siblings (a holder that must be a part's first child).
+        auto g = ctx.at("siblingIndex");
+        int index = 0;
+        if (!FieldCodec<int>::read(index, *si, ctx)) return go;
+        go->transform()->setSiblingIndex(index);
+    }
     if (const Json* comps = json::find(*node, "components")) {
         auto g = ctx.at("components");
         if (!readComponents(*comps, ctx, *go)) return go;

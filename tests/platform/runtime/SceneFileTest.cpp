@@ -186,6 +186,15 @@ TEST_F(SceneFileTest, TemplatesInstantiateWithOverridesAndPrivateIds) {
     EXPECT_FALSE(w1->transform()->find("Root/Lock")->gameObject()->activeSelf());
     EXPECT_TRUE(w2->transform()->find("Root/Lock")->gameObject()->activeSelf());
 
+    // Children added by an override can take a place among the template's own children.
+    ASSERT_TRUE(SceneManager::loadFromString(R"({"objects": [{"template": "Walker", "name": "W4", "overrides": [
+        {"path": "Root", "children": [{"name": "First", "siblingIndex": 0}]}]}]})", "sibling.json"))
+        << SceneManager::lastError();
+    Transform* root4 = runtime->find("W4")->transform()->find("Root");
+    ASSERT_EQ(root4->childCount(), 2);
+    EXPECT_EQ(root4->getChild(0)->gameObject()->name, "First");
+    EXPECT_EQ(root4->getChild(1)->gameObject()->name, "Lock");
+
     // A variant: a template made from another template, with changes of its own.
     ASSERT_TRUE(Resources::templateFromString("BigWalker", R"({"template": "Walker", "name": "Big", "scale": 2,
         "components": [{"type": "Probe", "fields": {"number": 9}}]})", err)) << err;
