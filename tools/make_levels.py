@@ -14,7 +14,11 @@ LEVELS = "assets/levels"
 # The player's rig: a cart on the track with the rope gun on top.
 
 
+RIG_HEIGHT = 1.4  # the rig's origin rides at gun height above the track (waypoints are placed there)
+
+
 def gun_rig():
+    h = RIG_HEIGHT
     muzzle = obj("Muzzle", [0, 0.06, 1.02])
     model = obj("Model", scale=0.85, children=[
         muzzle,
@@ -26,15 +30,15 @@ def gun_rig():
         obj("Limb L", [-0.33, 0.06, 0.78], [0, 22, 0], [0.62, 0.07, 0.1], [mr("roundedBox", "Wood")]),
         obj("Coil", [0, 0.06, 0.94], None, [0.16, 0.16, 0.16], [mr("sphere", "Rope")]),
     ])
-    gun = obj("Gun", [0, 1.5, 0], None, None, [
+    gun = obj("Gun", [0, 1.5 - h, 0], None, None, [
         comp("RopeGun", enabled=False, firedelay=0.2, defaultBulletSpeed=3000),
         comp("GX_GunAnimations"),
         comp("AudioSource", clip="rope_shot", playOnAwake=False, volume=0.8),
     ], [obj("Recoil", children=[model])])
-    cart = obj("Cart", children=[
+    cart = obj("Cart", [0, -h, -0.3], scale=0.7, children=[
         obj("Base", [0, 0.5, 0], None, [1.5, 0.34, 1.9], [mr("roundedBox", "Gun")]),
         obj("Deck", [0, 0.7, 0], None, [1.2, 0.08, 1.5], [mr("roundedBox", "GunDark")]),
-        obj("Post", [0, 1.0, 0], None, [0.2, 0.32, 0.2], [mr("cylinder", "GunDark")]),
+        obj("Post", [0, 1.4, 0.43], None, [0.2, 0.72, 0.2], [mr("cylinder", "GunDark")]),
     ] + [
         obj(f"Wheel {i}", [x, 0.3, z], [0, 0, 90], [0.56, 0.12, 0.56], [mr("cylinder", "Rubber")])
         for i, (x, z) in enumerate([(0.8, 0.62), (-0.8, 0.62), (0.8, -0.62), (-0.8, -0.62)])
@@ -43,8 +47,8 @@ def gun_rig():
         comp("GunMovement", look=True, rotSpeed=3, _ignoreDistance=40, groundLayer=["Ground"]),
         comp("AudioSource", clip="travel", loop=True, playOnAwake=True, volume=0),
         comp("RigidBody", isKinematic=True, useGravity=False),
-        comp("BoxCollider", isTrigger=True, size=[1.8, 2.2, 1.8], center=[0, 1.1, 0]),
-    ], children=[gun, cart, obj("CameraTarget", [0, 1.0, 11])])
+        comp("BoxCollider", isTrigger=True, size=[2.4, 2.6, 2.6], center=[0, 1.3 - h, 0.2]),
+    ], children=[gun, cart, obj("CameraTarget", [0, 1.2 - h, 14])])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -61,6 +65,7 @@ def rope_projectile():
         comp("SphereCollider", isTrigger=True, radius=0.16),
         comp("RopeGunMover", speed=3000, RopeRenderer=["#ropeMesh"], TrailEffects=["#trail"],
              SpecialPowerParticle="#special", SuperPowerParicle="#super"),
+        comp("Rope", maxTTL=10),
     ], children=[
         obj("Rope", [0, 0, -0.35], [90, 0, 0], [0.07, 0.42, 0.07], [mr("capsule", "Rope")], id="ropeMesh"),
         obj("Tip", [0, 0, 0.05], None, [0.2, 0.2, 0.2], [mr("sphere", "Rope")]),
@@ -152,6 +157,103 @@ POOL = [  # (category, template, copies made at start)
 ]
 
 # ---------------------------------------------------------------------------------------------
+# Enemy kinds: game variants of the ragdoll character (assets/templates/enemies/EnemyBasic.json,
+# made by tools/make_enemy_template.py). Characters face -Z when placed unrotated.
+
+BODY_PARTS = ["APR_Root", "APR_Body", "APR_UpperRightArm", "APR_LowerRightArm", "APR_UpperLeftArm",
+              "APR_LowerLeftArm"]
+FACES = [("Normal", "FaceNormal"), ("Happy", "FaceHappy"), ("Angry", "Face"), ("Sad", "FaceSad"), ("Dead", "FaceDead")]
+
+
+def recolour(colour, parts=BODY_PARTS):
+    return [{"path": f"{p}/Mesh", "components": [mr_fields(colour)]} for p in parts]
+
+
+def mr_fields(colour):
+    return {"type": "MeshRenderer", "fields": {"materials": [colour]}}
+
+
+def enemy_kind(name, kind, colour, extra_components=None, extra_overrides=None, children=None, scale=None):
+    components = [
+        comp("Enemy", _enemyData=kind, Skeleton=True, FallLayer=["Ground"], FallingCube="FallingSound"),
+        comp("FollowPlayer", maxDistance=14),
+    ] + (extra_components or [])
+    overrides = recolour(colour) + [
+        {"path": "APR_Head", "components": [
+            comp("ChangeFace", faceMeshRenderer="#head/Face",
+                 faceList=[{"faceGesture": g, "material": m} for g, m in FACES]),
+            comp("EmoteController")]},
+    ] + (extra_overrides or [])
+    o = {"template": "EnemyBasic", "name": name, "components": components, "overrides": overrides}
+    if children:
+        o["children"] = children
+    if scale is not None:
+        o["scale"] = scale
+    return o
+
+
+def weapon_holder():
+    models = [
+        obj("Bat", [0, -0.22, 0], None, None, [comp("BoxCollider", size=[0.07, 0.5, 0.07])], [
+            obj("Mesh", scale=[0.08, 0.26, 0.08], comps=[mr("cylinder", "Wood")])], active=False, layer="Enemy"),
+        obj("Knife", [0, -0.16, 0], None, None, [comp("BoxCollider", size=[0.05, 0.34, 0.02])], [
+            obj("Blade", [0, -0.04, 0], scale=[0.05, 0.24, 0.02], comps=[mr("box", "Metal")]),
+            obj("Handle", [0, 0.12, 0], scale=[0.05, 0.09, 0.05], comps=[mr("cylinder", "GunDark")])],
+            active=False, layer="Enemy"),
+    ]
+    return obj("Weapons", tag="Weapon", layer="Enemy", comps=[
+        comp("EnemyRandomWeapon"), comp("SphereCollider", isTrigger=True, radius=0.22)], children=models,
+        siblingIndex=0)
+
+
+def balloon_bunch(colours):
+    """Balloons the character hangs from: each a kinematic body whose joint holds the right hand."""
+    hand = (-0.27, 0.88)  # the right hand's rest position in the character
+    out = []
+    for i, c in enumerate(colours):
+        x = (i - (len(colours) - 1) / 2) * 0.32
+        y = 2.7 + 0.18 * (i % 2)
+        length = y - hand[1] - 0.34  # from the knot down to the hand
+        out.append(obj(f"Balloon {i}", [hand[0] + x, y, 0], comps=[
+            comp("RigidBody", isKinematic=True, useGravity=False),
+            comp("SphereCollider", isTrigger=True, radius=0.32),
+            comp("EnemyBaloonPart", effectColor=BALLOON_HEX[c], scaleValue=1.3, scaleTime=0.12, isMainBalloon=(i == 0)),
+            comp("ConfigurableJoint", connectedBody="#righthand", anchor=[-x, hand[1] - y, 0],
+                 xMotion="Locked", yMotion="Locked", zMotion="Locked"),
+        ], children=[
+            obj("Mesh", scale=[0.55, 0.66, 0.55], comps=[mr("sphere", c)]),
+            obj("Knot", [0, -0.34, 0], scale=[0.1, 0.08, 0.1], comps=[mr("sphere", c)]),
+            obj("String", [-x / 2, -0.34 - length / 2, 0], [0, 0, -math.degrees(math.atan2(x, length))],
+                [0.015, length / 2, 0.015], [mr("cylinder", "String", castShadows=False)]),
+        ], layer="Enemy"))
+    return [obj("Balloons", children=out)]
+
+
+BALLOON_HEX = {"Balloon": "#ff6fb5", "BalloonYellow": "#ffd43b", "BalloonCyan": "#42e0e0"}
+
+
+def crown():
+    return [{"path": "APR_Head", "children": [
+        obj("Crown", [0, 0.22, 0], scale=[0.28, 0.12, 0.28], comps=[mr("cylinder", "Crown")], layer="Enemy")]}]
+
+
+def falling_sound():
+    return obj("FallingSound", comps=[comp("AudioSource", clip="fall", playOnAwake=True, spatialBlend=1),
+                                      comp("FallingSoundCube")])
+
+
+ENEMY_KINDS = {
+    "EnemyGrunt": lambda: enemy_kind("Grunt", "Basic", "EnemyRed"),
+    "EnemyBlue": lambda: enemy_kind("Grunt", "Basic", "EnemyBlue"),
+    "EnemyArmed": lambda: enemy_kind("Armed", "Armed", "EnemyGreen", extra_overrides=[
+        {"path": "APR_RightHand", "children": [weapon_holder()]}]),
+    "EnemyBalloon": lambda: enemy_kind("Balloon Rider", "Balloon", "EnemyPurple",
+                                       children=balloon_bunch(["Balloon", "BalloonYellow", "BalloonCyan"])),
+    "EnemyBoss": lambda: enemy_kind("Boss", "Boss", "BossRed", scale=1.3, extra_components=[
+        comp("BossActions", MyTransform="#body", MaxDistanceToJump=9)], extra_overrides=crown()),
+}
+
+# ---------------------------------------------------------------------------------------------
 # Scenery.
 
 
@@ -201,23 +303,14 @@ def road_segments(points, width=3.4):
 # A level.
 
 
-def stand_in_enemy(eid, name, pos, yaw, colour):
-    """A character that stands at its stop (the ragdoll enemies replace these)."""
-    return obj(name, pos, [0, yaw, 0], None, [comp("Enemy")], [
-        obj("APR_Root", [0, 0.95, 0], None, [0.5, 0.3, 0.36], [mr("capsule", colour)], tag="Root"),
-        obj("APR_Body", [0, 1.3, 0], None, [0.62, 0.42, 0.44], [mr("capsule", colour)], tag="Body"),
-        obj("APR_Head", [0, 1.95, 0], None, [0.62, 0.62, 0.62], [mr("sphere", "Skin")], tag="Head", children=[
-            obj("Face", [0, 0, 0.505], [0, 180, 0], [0.9, 0.9, 0.9], [mr("quad", "Face", castShadows=False)])]),
-        obj("Arm R", [0.46, 1.25, 0], [0, 0, 28], [0.2, 0.36, 0.2], [mr("capsule", colour)]),
-        obj("Arm L", [-0.46, 1.25, 0], [0, 0, -28], [0.2, 0.36, 0.2], [mr("capsule", colour)]),
-        obj("Leg R", [0.17, 0.42, 0], None, [0.24, 0.4, 0.24], [mr("capsule", "GunDark")]),
-        obj("Leg L", [-0.17, 0.42, 0], None, [0.24, 0.4, 0.24], [mr("capsule", "GunDark")]),
-    ], tag="Enemy", layer="Enemy", id=eid)
+def enemy(eid, kind, pos):
+    # Unrotated: characters face -Z, back along the track toward the coming rig.
+    return instance(kind, eid.replace("e", "Enemy ", 1), pos, id=eid)
 
 
-def level(index, waypoints, stages, scenery, enemies, title):
+def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True):
     """waypoints: [(x, z)]; stages: per waypoint, a list of enemy ids standing there."""
-    wp_objs = [obj(f"Waypoint {i}", [x, 0, z], tag="Waypoint") for i, (x, z) in enumerate(waypoints)]
+    wp_objs = [obj(f"Waypoint {i}", [x, RIG_HEIGHT, z], tag="Waypoint") for i, (x, z) in enumerate(waypoints)]
     start_x, start_z = waypoints[0]
     objects = [
         obj("Main Camera", [start_x, 4, start_z - 4], [20, 0, 0], None, [
@@ -228,7 +321,7 @@ def level(index, waypoints, stages, scenery, enemies, title):
             comp("AudioListener")], tag="MainCamera", id="mainCamera"),
         obj("Gameplay VCam", [start_x, 4, start_z - 4], comps=[
             comp("VirtualCamera", priority=1, follow="#rig", lookAt="#rig/CameraTarget",
-                 followOffset=[0, 3.3, -4.6], binding="LockToTargetWithWorldUp", positionDamping=0.12,
+                 followOffset=[0, 1.55, -3.3], binding="LockToTargetWithWorldUp", positionDamping=0.12,
                  aimDamping=0.08, fieldOfView=62),
             comp("CameraNoise", amplitudeGain=0)], id="vcam"),
         obj("Sun", [0, 20, 0], [50, -30, 0], comps=[
@@ -252,17 +345,20 @@ def level(index, waypoints, stages, scenery, enemies, title):
         ]),
         obj("Level", comps=[
             comp("GX_LevelInfo", levelIndex=index, _enemyParent="#enemies", _wayPointParent="#waypoints",
-                 mainCamera="#mainCamera", mainVirtualCamera="#vcam"),
+                 mainCamera="#mainCamera", mainVirtualCamera="#vcam", disableEnemies=hide_later_stages),
             comp("GX_WaypointInfo", _wayPointParent="#waypoints", stages=[
                 {"point": f"#waypoints/Waypoint {i}", "enemies": [f"#{e}" for e in stage]}
                 for i, stage in enumerate(stages)]),
         ]),
         obj("Waypoints", children=wp_objs, id="waypoints"),
         obj("Enemies", children=enemies, id="enemies"),
-        instance("GunRig", "Gun-0", [start_x, 0, start_z], [0, 0, 0], id="rig"),
-        obj("WorldGround", [0, -0.05, 40], None, [24, 0.1, 24], [
-            mr("plane", "Ground", castShadows=False), comp("BoxCollider", size=[10, 1, 10], center=[0, -0.5, 0])],
-            layer="Ground"),
+        instance("GunRig", "Gun-0", [start_x, RIG_HEIGHT, start_z], [0, 0, 0], id="rig"),
+        obj("Ground", [0, -0.05, 40], None, [24, 0.1, 24], [
+            mr("plane", "Ground", castShadows=False), comp("BoxCollider", size=[10, 1, 10], center=[0, -0.5, 0]),
+            comp("GX_Ground")], layer="Ground"),
+        # Far below the level: what the fall probe recognises, and the volume that removes what falls.
+        obj("WorldGround", [0, -40, 40], comps=[comp("BoxCollider", size=[600, 1, 600])], layer="Ground"),
+        obj("KillVolume", [0, -30, 40], comps=[comp("BoxCollider", size=[600, 6, 600]), comp("FallDetector")]),
     ] + road_segments(waypoints) + scenery
     settings = {"lighting": {"ambientSky": "#cfe6ff", "ambientGround": "#a89a8a", "skyTop": "#4aa8f0",
                              "skyHorizon": "#d8f1ff", "fogColor": "#d8f1ff", "fogStart": 35, "fogEnd": 110,
@@ -272,13 +368,13 @@ def level(index, waypoints, stages, scenery, enemies, title):
 
 
 def level1():
-    # A gentle S-bend through a village: stops at 1, 3 and 4.
+    # A gentle S-bend through a village: one enemy, then a pair, then one more.
     wps = [(0, 0), (0, 14), (6, 26), (6, 40), (-2, 52), (-2, 66), (-2, 78)]
     enemies = [
-        stand_in_enemy("e1", "Enemy 1", [0.5, 0, 20], 180, "EnemyRed"),
-        stand_in_enemy("e2", "Enemy 2", [5, 0, 47], 180, "EnemyBlue"),
-        stand_in_enemy("e3", "Enemy 3", [7.5, 0, 48], 190, "EnemyRed"),
-        stand_in_enemy("e4", "Enemy 4", [-2.5, 0, 60], 180, "EnemyBlue"),
+        enemy("e1", "EnemyGrunt", [0.5, 0, 21]),
+        enemy("e2", "EnemyBlue", [5, 0, 47]),
+        enemy("e3", "EnemyGrunt", [7.5, 0, 48]),
+        enemy("e4", "EnemyBlue", [-2.5, 0, 60]),
     ]
     stages = [[], ["e1"], [], ["e2", "e3"], ["e4"], [], []]
     scenery = [
@@ -292,6 +388,71 @@ def level1():
         house("House 3", -10, 52, 90, "HouseBlue"), house("House 4", 6, 66, -90, "HouseYellow"),
     ]
     level(1, wps, stages, scenery, enemies, "Level 1: the village road.")
+
+
+def level2():
+    # Out to the farm: an armed enemy, a group, and one hanging from balloons.
+    wps = [(0, 0), (0, 12), (-5, 24), (-5, 36), (2, 48), (2, 60), (-3, 72), (-3, 84)]
+    enemies = [
+        enemy("e1", "EnemyGrunt", [1, 0, 19]),
+        enemy("e2", "EnemyArmed", [-5.5, 0, 31]),
+        enemy("e3", "EnemyGrunt", [0, 0, 55]),
+        enemy("e4", "EnemyArmed", [3, 0, 56]),
+        enemy("e5", "EnemyBlue", [4.5, 0, 54]),
+        enemy("e6", "EnemyBalloon", [-2, 1.2, 68]),
+        enemy("e7", "EnemyGrunt", [-4.5, 0, 67]),
+    ]
+    stages = [[], ["e1"], ["e2"], [], ["e3", "e4", "e5"], ["e6", "e7"], [], []]
+    scenery = [
+        tree("Tree 1", 5, 5, 1.0), tree("Tree 2", -6, 10, 1.2, 40), tree("Tree 3", 6, 20, 1.1),
+        tree("Tree 4", -12, 28, 1.3), tree("Tree 5", 3, 34, 0.9), tree("Tree 6", -11, 44, 1.0),
+        tree("Tree 7", 9, 50, 1.2), tree("Tree 8", -6, 58, 1.1), tree("Tree 9", 8, 66, 1.0),
+        tree("Tree 10", -10, 76, 1.2), tree("Tree 11", 4, 82, 1.1),
+        rock("Rock 1", -3, 16, 1.2), rock("Rock 2", 4, 42, 1.0, 40), rock("Rock 3", -8, 64, 1.3),
+        house("Barn", -14, 36, 90, "Roof"), house("House 1", 10, 58, -90, "HouseBlue"),
+        house("House 2", -11, 80, 90, "HousePink"),
+    ]
+    level(2, wps, stages, scenery, enemies, "Level 2: the farm.")
+
+
+def level3():
+    # The fortress: groups, a balloon rider with an armed friend, and the boss at the end.
+    wps = [(0, 0), (0, 13), (6, 25), (6, 38), (0, 50), (0, 63), (-4, 76), (-4, 88)]
+    enemies = [
+        enemy("e1", "EnemyGrunt", [-1, 0, 19]),
+        enemy("e2", "EnemyBlue", [1.5, 0, 20]),
+        enemy("e3", "EnemyBalloon", [6.5, 1.2, 44]),
+        enemy("e4", "EnemyArmed", [4, 0, 45]),
+        enemy("e5", "EnemyBoss", [0, 0, 71]),
+        enemy("e6", "EnemyGrunt", [-2.5, 0, 69]),
+        enemy("e7", "EnemyArmed", [2.5, 0, 69]),
+    ]
+    stages = [[], ["e1", "e2"], [], ["e3", "e4"], [], ["e5", "e6", "e7"], [], []]
+    scenery = [
+        tree("Tree 1", -5, 6, 1.2), tree("Tree 2", 5, 8, 1.0), tree("Tree 3", -6, 30, 1.1),
+        tree("Tree 4", 13, 32, 1.2), tree("Tree 5", -7, 56, 1.0), tree("Tree 6", 7, 58, 1.1),
+        rock("Rock 1", 3, 16, 1.3), rock("Rock 2", 11, 46, 1.1), rock("Rock 3", -6, 80, 1.2),
+        house("Tower 1", -10, 66, 90, "Wall"), house("Tower 2", 9, 74, -90, "Wall"),
+        house("Keep", -4, 96, 180, "Wall"),
+    ]
+    level(3, wps, stages, scenery, enemies, "Level 3: the fortress.")
+
+
+def enemy_lineup():
+    """A dev scene with every enemy kind side by side, for looking at them."""
+    kinds = list(ENEMY_KINDS)
+    objects = [
+        obj("Main Camera", [0, 2.2, -7], [8, 0, 0], None, [
+            comp("Camera", fieldOfView=50, clearFlags="Skybox"), comp("AudioListener")], tag="MainCamera"),
+        obj("Sun", [0, 20, 0], [50, -30, 0], comps=[comp("Light", color="#fff3df", intensity=1.05, shadows="Soft")]),
+        obj("Ground", [0, -0.05, 0], None, [6, 0.1, 6], [
+            mr("plane", "Ground", castShadows=False), comp("BoxCollider", size=[10, 1, 10], center=[0, -0.5, 0])],
+            layer="Ground"),
+        obj("Pool", comps=[comp("GX_ObjectPooler", objects=[
+            {"type": t, "blueprint": b, "amount": 1} for t, b, n in POOL if t != "Bullet_1"])]),
+    ] + [instance(k, k, [(i - (len(kinds) - 1) / 2) * 1.6, 0, 0]) for i, k in enumerate(kinds)]
+    write(f"{LEVELS}/dev/enemies.json", {"settings": {"lighting": {"ambientSky": "#cfe6ff", "ambientGround": "#a89a8a"}},
+                                          "objects": objects}, "Every enemy kind. Made by tools/make_levels.py.")
 
 
 def sound_table():
@@ -335,8 +496,14 @@ def main():
     write(f"{TEMPLATES}/player/RopeProjectile.json", rope_projectile(), "A pooled rope projectile. Made by tools/make_levels.py.")
     for name, make in EFFECTS.items():
         write(f"{TEMPLATES}/effects/{name}.json", make(), "A pooled effect. Made by tools/make_levels.py.")
+    for name, make in ENEMY_KINDS.items():
+        write(f"{TEMPLATES}/enemies/kinds/{name}.json", make(), "An enemy kind. Made by tools/make_levels.py.")
+    write(f"{TEMPLATES}/effects/FallingSound.json", falling_sound(), "Left where an enemy falls. Made by tools/make_levels.py.")
     sound_table()
     level1()
+    level2()
+    level3()
+    enemy_lineup()
 
 
 if __name__ == "__main__":

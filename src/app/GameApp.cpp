@@ -64,6 +64,20 @@ bool GameApp::limitReached() const {
     return runtime_->quitRequested();
 }
 
+void GameApp::continueAfterFinish() {
+    // Until the finish screens exist, a finished level in a window goes on by itself: the next
+    // level after a win, the same one again after a loss.
+    if (finishedAt_ < 0 || simulatedSeconds_ < finishedAt_ + 3.0 || SceneManager::sceneCountInBuildSettings() == 0)
+        return;
+    const int index = runtime_->activeScene().buildIndex();
+    if (index < 0) return;
+    const bool won = session_.outcome() == GameSession::Outcome::Won;
+    const int next = won ? (index + 1) % SceneManager::sceneCountInBuildSettings() : index;
+    log::info("{} level {}: loading \"{}\"", won ? "won" : "lost", session_.levelNumber(), SceneManager::buildList()[static_cast<std::size_t>(next)].name);
+    SceneManager::loadScene(next);
+    finishedAt_ = -1;
+}
+
 std::string GameApp::resultLine() const {
     const int level = session_.levelNumber();
     if (level <= 0) return {};
@@ -83,6 +97,7 @@ std::string GameApp::resultLine() const {
 }
 
 void GameApp::step(float dt) {
+    if (options_.bot) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     runtime_->tick(dt);
@@ -153,6 +168,7 @@ int GameApp::runWindowed() {
         }
         step(dt);
         presentation_->renderFrame();
+        continueAfterFinish();
     }
     if (!options_.screenshot.empty()) {
         std::string error;

@@ -3,6 +3,7 @@
 // the frame loop until the run's limit, a quit request or the window closing.
 
 #include "app/BenchStats.h"
+#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 
@@ -30,6 +31,8 @@ private:
     void step(float dt);
     int runWindowed();
     int runHeadless();
+    // Windowed play goes on to the next level (or retries) a little after a level ends.
+    void continueAfterFinish();
     // The last line of a run: how the level ended and when ("" outside a level).
     std::string resultLine() const;
 
@@ -40,6 +43,7 @@ private:
     std::uint64_t frames_ = 0;
     BenchStats bench_;
     GameSession session_;
+    Bot bot_;
     double finishedAt_ = -1; // simulated time at which the level's outcome was decided
 };
 

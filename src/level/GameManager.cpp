@@ -186,6 +186,8 @@ RR_REGISTER_COMPONENT(GameManager, t) {
     t.field("AllColor", &GameManager::AllColor);
     t.field("_SuperPowerData", &GameManager::_SuperPowerData);
     t.field("PowerBar", &GameManager::PowerBar);
+    // Normally set by the play button; development scenes start with the ragdolls running.
+    t.field("enableARP", &GameManager::enableARP);
 }
 
 } // namespace rr

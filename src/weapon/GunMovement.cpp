@@ -1,6 +1,7 @@
 #include "weapon/GunMovement.h"
 
 #include "enemies/Enemy.h"
+#include "enemies/FollowPlayer.h"
 #include "level/GX_LevelInfo.h"
 #include "level/GameManager.h"
 #include "menus/UiManager.h"
@@ -57,6 +58,9 @@ void GunMovement::SetEnemyTargets() {
         _enemys.emplace_back(e);
         _enemyBody.emplace_back(child->getChild(1));
     }
+    for (auto& e : _enemys)
+        if (e)
+            if (auto* pursuit = e->gameObject()->getComponent<FollowPlayer>()) pursuit->SetPlayer();
     startSequence(DelayResume(0.3f));
 }
 

@@ -109,9 +109,15 @@ public:
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
+        findObjectsOfType(out);
+        return out;
+    }
+    // The same into a vector the caller keeps, so that a search every frame does not allocate.
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out) const {
+        out.clear();
         for (GameObject* go : objects_)
             if (go && go->activeInHierarchy() && go->alive() && !go->isStaged()) go->getComponents(out);
-        return out;
     }
 
     // --- Systems ---
@@ -201,6 +207,10 @@ T* findObjectOfType() {
 template <class T>
 std::vector<T*> findObjectsOfType() {
     return Runtime::get().findObjectsOfType<T>();
+}
+template <class T>
+void findObjectsOfType(std::vector<T*>& out) {
+    Runtime::get().findObjectsOfType(out);
 }
 inline GameObject* findObject(std::string_view name) { return Runtime::get().find(name); }
 

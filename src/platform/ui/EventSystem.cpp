@@ -12,10 +12,10 @@
 
 namespace rr {
 
-std::vector<Canvas*> EventSystem::canvasesInDrawOrder() {
-    std::vector<Canvas*> out;
+void EventSystem::canvasesInDrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
     UiSystem* ui = UiSystem::find();
-    if (!ui) return out;
+    if (!ui) return;
     for (Canvas* c : ui->canvases.items())
         if (c->isRootCanvas() && c->isActiveAndEnabled()) out.push_back(c);
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -24,31 +24,44 @@ std::vector<Canvas*> EventSystem::canvasesInDrawOrder() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->handleIndex() < b->handleIndex();
     });
+}
+
+std::vector<Canvas*> EventSystem::canvasesInDrawOrder() {
+    std::vector<Canvas*> out;
+    canvasesInDrawOrder(out);
     return out;
 }
 
+// The pointer is tested against the UI several times a frame; these keep their capacity so that
+// no test allocates. Nothing they call comes back here.
+namespace {
+std::vector<Canvas*> scratchCanvases;
+std::vector<Graphic*> scratchInCanvas;
+std::vector<Graphic*> scratchHits;
+} // namespace
+
 void EventSystem::raycastAll(const Vec2& screen, std::vector<Graphic*>& hits) {
     hits.clear();
-    auto canvases = canvasesInDrawOrder();
-    std::vector<Graphic*> inCanvas;
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        inCanvas.clear();
-        (*it)->raycast(screen, inCanvas);
-        hits.insert(hits.end(), inCanvas.begin(), inCanvas.end());
+    canvasesInDrawOrder(scratchCanvases);
+    for (auto it = scratchCanvases.rbegin(); it != scratchCanvases.rend(); ++it) {
+        scratchInCanvas.clear();
+        (*it)->raycast(screen, scratchInCanvas);
+        hits.insert(hits.end(), scratchInCanvas.begin(), scratchInCanvas.end());
     }
 }
 
 Graphic* EventSystem::raycast(const Vec2& screen) {
-    std::vector<Graphic*> hits;
-    raycastAll(screen, hits);
-    return hits.empty() ? nullptr : hits.front();
+    raycastAll(screen, scratchHits);
+    return scratchHits.empty() ? nullptr : scratchHits.front();
 }
 
 bool EventSystem::isPointerOverUI(const Vec2& screen) { return raycast(screen) != nullptr; }
 bool EventSystem::isPointerOverUI() { return isPointerOverUI(Input::mousePosition()); }
 
 void EventSystem::layoutAll() {
-    for (Canvas* c : canvasesInDrawOrder()) c->layout();
+    static std::vector<Canvas*> canvases;
+    canvasesInDrawOrder(canvases);
+    for (Canvas* c : canvases) c->layout();
 }
 
 float EventSystem::dragThreshold() { return 12.0f * static_cast<float>(Screen::height()) / 1920.0f; }

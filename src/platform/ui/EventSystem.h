@@ -29,6 +29,7 @@ public:
     static void layoutAll();
     // Root canvases in the order they draw (the last one is on top).
     static std::vector<Canvas*> canvasesInDrawOrder();
+    static void canvasesInDrawOrder(std::vector<Canvas*>& out); // the same, into a kept buffer
     // Pixels the pointer must travel before a press on a scroll view becomes a drag.
     static float dragThreshold();
 };

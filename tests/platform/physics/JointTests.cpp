@@ -7,6 +7,8 @@
 #include "platform/physics/Joints.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <vector>
+
 namespace rr::test {
 namespace {
 
@@ -237,6 +239,119 @@ TEST_F(JointTest, DriveTurnsTheJointFrameToTheInverseOfItsTarget) {
             EXPECT_LT(math::angle(go->transform()->rotation(), expected), 1.0f);
             EXPECT_LT(glm::length(bodyOf(go)->angularVelocity()), 0.05f) << "and holds still there";
         }
+}
+
+TEST_F(JointTest, AsymmetricXLimitsStopTheJointRotationOnTheirOwnSide) {
+    // A knee: it folds one way far and the other way hardly at all. The limits are read on the
+    // joint rotation, the same angle a target with x raised (or lowered) asks for.
+    struct Case {
+        float asked;    // degrees of joint rotation about X the drive asks for
+        float expected; // where the limits stop it
+    };
+    const Case cases[] = {{-90, -60}, {90, 10}, {-30, -30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        runtime.reset();
+        runtime = std::make_unique<Runtime>();
+        GameObject* thigh = box("Thigh", Vec3(0, 5, 0), Vec3(0.2f), 1);
+        bodyOf(thigh)->setKinematic(true);
+        GameObject* shin = box("Shin", Vec3(0, 4.7f, 0), Vec3(0.1f, 0.4f, 0.1f), 2);
+        bodyOf(shin)->useGravity = false;
+        auto* j = shin->addComponent<ConfigurableJoint>();
+        j->connectedBody = bodyOf(thigh);
+        j->anchor = Vec3(0, 0.2f, 0);
+        j->xMotion = j->yMotion = j->zMotion = ConfigurableJointMotion::Locked;
+        j->angularXMotion = ConfigurableJointMotion::Limited;
+        j->angularYMotion = j->angularZMotion = ConfigurableJointMotion::Locked;
+        j->lowAngularXLimit = -60;
+        j->highAngularXLimit = 10;
+        j->angularXDrive = j->angularYZDrive = drive(500);
+        steps(2);
+        j->setTargetRotation(Quat(1, std::tan(c.asked * kDeg2Rad / 2), 0, 0));
+        steps(100);
+        const Quat q = j->currentRotation();
+        EXPECT_NEAR(2 * std::atan2(q.x, q.w) * kRad2Deg, c.expected, 2.0f);
+    }
+}
+
+TEST_F(JointTest, AChainMovesTheSameWhateverElseIsInTheWorld) {
+    // A swinging arm of driven, limited links hung from a kinematic post. The solver does not
+    // settle such a chain within its passes, so where the links go depends on the order their
+    // constraints are solved in; that order must belong to the chain alone, not to how many
+    // other joints the world holds or when they came.
+    auto hangChain = [this](float x) {
+        GameObject* post = box("Post", Vec3(x, 5, 0), Vec3(0.2f), 1);
+        bodyOf(post)->setKinematic(true);
+        std::vector<Transform*> links;
+        RigidBody* above = bodyOf(post);
+        for (int i = 0; i < 6; ++i) {
+            GameObject* link = box("Link", Vec3(x + 0.4f * float(i + 1), 5, 0), Vec3(0.4f, 0.1f, 0.1f), 1.0f + 0.5f * float(i));
+            auto* j = link->addComponent<ConfigurableJoint>();
+            j->connectedBody = above;
+            j->anchor = Vec3(-0.2f, 0, 0);
+            j->xMotion = j->yMotion = j->zMotion = ConfigurableJointMotion::Locked;
+            j->angularXMotion = j->angularYMotion = j->angularZMotion = ConfigurableJointMotion::Limited;
+            j->lowAngularXLimit = -40;
+            j->highAngularXLimit = 40;
+            j->angularYLimit = j->angularZLimit = 30;
+            j->angularXDrive = j->angularYZDrive = drive(40);
+            j->targetRotation = Quat(1, 0.3f, 0, 0.2f);
+            links.push_back(link->transform());
+            above = bodyOf(link);
+        }
+        return links;
+    };
+    auto run = [&](bool crowded) {
+        runtime.reset();
+        runtime = std::make_unique<Runtime>();
+        if (crowded) {
+            hangChain(-20);
+            hangChain(20);
+        }
+        const std::vector<Transform*> links = hangChain(0);
+        steps(60);
+        std::vector<Vec3> at;
+        for (Transform* t : links) at.push_back(t->position());
+        return at;
+    };
+    const std::vector<Vec3> alone = run(false);
+    const std::vector<Vec3> crowded = run(true);
+    ASSERT_EQ(alone.size(), crowded.size());
+    EXPECT_GT(math::distance(alone.back(), Vec3(2.4f, 5, 0)), 0.5f) << "the chain swings";
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(alone[i].x, crowded[i].x);
+        EXPECT_EQ(alone[i].y, crowded[i].y);
+        EXPECT_EQ(alone[i].z, crowded[i].z);
+    }
+}
+
+TEST_F(JointTest, ABodyRescaledStepByStepKeepsBothItsJoints) {
+    // A character scaled in on reveal: its middle link is the body of one joint and the
+    // connected body of another, and every change of scale rebuilds it. Both joints must come
+    // back each time, or the chain comes apart.
+    GameObject* post = box("Post", Vec3(0, 5, 0), Vec3(0.2f), 1);
+    bodyOf(post)->setKinematic(true);
+    GameObject* middle = box("Middle", Vec3(0, 4.5f, 0), Vec3(0.1f, 0.8f, 0.1f), 2);
+    GameObject* end = box("End", Vec3(0, 4, 0), Vec3(0.1f, 0.8f, 0.1f), 2);
+    auto lock = [](ConfigurableJoint* j) { j->xMotion = j->yMotion = j->zMotion = ConfigurableJointMotion::Locked; };
+    auto* upper = middle->addComponent<ConfigurableJoint>();
+    upper->connectedBody = bodyOf(post);
+    upper->anchor = Vec3(0, 0.5f, 0);
+    lock(upper);
+    auto* lower = end->addComponent<ConfigurableJoint>();
+    lower->connectedBody = bodyOf(middle);
+    lower->anchor = Vec3(0, 0.5f, 0);
+    lock(lower);
+    steps(5);
+    for (int i = 1; i <= 30; ++i) {
+        middle->transform()->setLocalScale(Vec3(1.0f + 0.01f * float(i)));
+        steps(1);
+        ASSERT_TRUE(upper->isConnected() && lower->isConnected()) << "step " << i;
+    }
+    steps(100);
+    EXPECT_GT(end->transform()->position().y, 3.0f) << "still hanging from the post";
+    EXPECT_GT(middle->transform()->position().y, 3.5f);
 }
 
 TEST_F(JointTest, WeakDriveGivesWayStrongDriveHolds) {

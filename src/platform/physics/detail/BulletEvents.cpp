@@ -184,25 +184,23 @@ void World::dispatchEvents() {
     if (events_.empty()) return;
     // A fast trigger (a projectile) meets things in the order it reaches them: exits first,
     // then the pairs that began earliest in the step.
-    std::stable_sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+    // Ties keep pair order (by seq, as a stable sort would, without its buffer).
+    for (std::size_t k = 0; k < events_.size(); ++k) events_[k].seq = std::uint32_t(k);
+    std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
         const float wx = x.type == Event::Type::TriggerExit ? -1.0f : x.when;
         const float wy = y.type == Event::Type::TriggerExit ? -1.0f : y.when;
-        return wx < wy;
+        if (wx != wy) return wx < wy;
+        return x.seq < y.seq;
     });
 
     // Contacts are read before any hook runs: a hook may destroy a body and its manifolds.
-    struct CollisionData {
-        std::size_t begin = 0, end = 0; // in contacts, normals toward side a
-        Vec3 impulseOnA{0};
-        Vec3 velocityA{0}, velocityB{0};
-    };
-    std::vector<ContactPoint> contacts;
-    std::vector<CollisionData> data(events_.size());
+    std::vector<ContactPoint>& contacts = contacts_;
+    contacts.clear();
     for (std::size_t k = 0; k < events_.size(); ++k) {
-        const Event& e = events_[k];
+        Event& e = events_[k];
         if (e.type != Event::Type::CollisionEnter) continue;
-        CollisionData& d = data[k];
-        d.begin = contacts.size();
+        Event& d = e;
+        d.contactBegin = contacts.size();
         const ColliderRec* a = touches_[e.touchBegin].a;
         const ColliderRec* b = touches_[e.touchBegin].b;
         for (std::size_t s = e.touchBegin; s < e.touchEnd; ++s) {
@@ -227,7 +225,7 @@ void World::dispatchEvents() {
                 d.impulseOnA += normal * pt.getAppliedImpulse();
             }
         }
-        d.end = contacts.size();
+        d.contactEnd = contacts.size();
         if (a->owner) d.velocityA = toRr(a->owner->preStepVelocity);
         if (b->owner) d.velocityB = toRr(b->owner->preStepVelocity);
     }
@@ -264,12 +262,12 @@ void World::dispatchEvents() {
                 deliver(*self, *other, otherRef, [&](GameObject& go, Collider& o) { runtime.dispatchTriggerExit(go, o); });
                 break;
             case Event::Type::CollisionEnter: {
-                const CollisionData& d = data[k];
+                const Event& d = e;
                 Collision& c = scratchCollision_;
                 c.collider = other;
                 c.rigidbody = other->attachedRigidbody();
                 c.thisCollider = self;
-                c.contacts.assign(contacts.begin() + std::ptrdiff_t(d.begin), contacts.begin() + std::ptrdiff_t(d.end));
+                c.contacts.assign(contacts.begin() + std::ptrdiff_t(d.contactBegin), contacts.begin() + std::ptrdiff_t(d.contactEnd));
                 const float sign = side == 0 ? 1.0f : -1.0f;
                 if (side == 1)
                     for (ContactPoint& cp : c.contacts) cp.normal = -cp.normal;

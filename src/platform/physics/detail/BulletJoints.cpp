@@ -166,6 +166,7 @@ void World::addJoint(Joint& c) {
     auto rec = std::make_unique<JointRec>();
     rec->comp = &c;
     rec->index = joints_.size();
+    rec->order = nextJointOrder_++;
     c.rec_ = rec.get();
     c.world_ = this;
     joints_.push_back(std::move(rec));
@@ -207,10 +208,13 @@ void World::unbuildJoint(JointRec& j) {
 }
 
 void World::dropJointsOf(BodyRec& r, bool bodyLeaving) {
-    const std::vector<JointRec*> joints = r.joints;
-    for (JointRec* j : joints) {
+    // Unbuilding a joint takes it off its bodies' lists, this one's included; no copy of the
+    // list is needed (a body whose scale is tweened comes here every step).
+    while (!r.joints.empty()) {
+        JointRec* j = r.joints.back();
         const bool connectedLeft = bodyLeaving && j->b == &r;
         unbuildJoint(*j);
+        if (!r.joints.empty() && r.joints.back() == j) r.joints.pop_back();
         if (connectedLeft) j->lostConnection = true;
     }
 }
@@ -275,8 +279,10 @@ void World::buildJoint(JointRec& j) {
             }
             g->setLinearLowerLimit(lo);
             g->setLinearUpperLimit(hi);
-            const float angLo[3] = {k->lowAngularXLimit, -k->angularYLimit, -k->angularZLimit};
-            const float angHi[3] = {k->highAngularXLimit, k->angularYLimit, k->angularZLimit};
+            // Bullet measures the angles of the opposite rotation to the joint rotation Q, so the
+            // X range is mirrored (the Y and Z ranges are symmetric and read the same either way).
+            const float angLo[3] = {-k->highAngularXLimit, -k->angularYLimit, -k->angularZLimit};
+            const float angHi[3] = {-k->lowAngularXLimit, k->angularYLimit, k->angularZLimit};
             for (int i = 0; i < 3; ++i) {
                 float l = 0, h = 0;
                 motionLimits(m[3 + i], angLo[i] * kDeg2Rad, angHi[i] * kDeg2Rad, l, h);
@@ -316,6 +322,8 @@ void World::buildJoint(JointRec& j) {
     // contacts to settle: without them a standing ragdoll bobs by a few centimetres.
     if (j.main) j.main->setOverrideNumSolverIterations(kJointIterations);
     if (j.drive) j.drive->setOverrideNumSolverIterations(kJointIterations);
+    if (j.main) j.main->setUserConstraintId(solveRank(j.order, false));
+    if (j.drive) j.drive->setUserConstraintId(solveRank(j.order, true));
     if (j.main) {
         if (c.breakForce < 1e30f) {
             j.main->setBreakingImpulseThreshold(std::max(0.0f, c.breakForce) * lastDt_);

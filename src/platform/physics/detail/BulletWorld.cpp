@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace rr::physics_detail {
 
@@ -121,7 +123,8 @@ int islandOf(const btTypedConstraint* c) {
 } // namespace
 
 // Islands arrive in increasing id order, so with the constraints sorted the same way one cursor
-// finds each island's constraints. Small islands are solved together in batches, as Bullet does.
+// finds each island's constraints. Small islands are solved together in batches, as Bullet does;
+// islands share no body, so a batch solves each of them as it would alone.
 struct DynamicsWorld::IslandSolver final : btSimulationIslandManager::IslandCallback {
     btContactSolverInfo* info = nullptr;
     btConstraintSolver* solver = nullptr;
@@ -160,16 +163,25 @@ struct DynamicsWorld::IslandSolver final : btSimulationIslandManager::IslandCall
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     static IslandSolver islands; // reused: its arrays keep their capacity between steps
-    m_sortedConstraints.resize(m_constraints.size());
-    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
-    if (m_sortedConstraints.size() > 1)
-        std::sort(&m_sortedConstraints[0], &m_sortedConstraints[0] + m_sortedConstraints.size(),
-                  [](const btTypedConstraint* a, const btTypedConstraint* b) { return islandOf(a) < islandOf(b); });
+    // By island, then by falling rank. No two keys are equal, so an island's order is its ranks'
+    // whatever the sort makes of the rest of the world.
+    static std::vector<std::pair<std::uint64_t, btTypedConstraint*>> keyed;
+    const int n = m_constraints.size();
+    keyed.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        btTypedConstraint* c = m_constraints[i];
+        const auto island = std::uint64_t(std::int64_t(islandOf(c)) + 1); // 0: between fixed bodies
+        const auto rank = std::uint32_t(c->getUserConstraintId());
+        keyed[std::size_t(i)] = {(island << 32) | std::uint64_t(~rank), c};
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_sortedConstraints.resize(n);
+    for (int i = 0; i < n; ++i) m_sortedConstraints[i] = keyed[std::size_t(i)].second;
     islands.info = &info;
     islands.solver = m_constraintSolver;
     islands.dispatcher = getDispatcher();
-    islands.sorted = m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr;
-    islands.count = m_sortedConstraints.size();
+    islands.sorted = n ? &m_sortedConstraints[0] : nullptr;
+    islands.count = n;
     islands.cursor = 0;
     m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
     m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands);
@@ -628,7 +640,8 @@ void World::resolveOwners() {
     for (auto& up : colliders_) {
         ColliderRec& c = *up;
         BodyRec* found = nullptr;
-        std::vector<Transform*> chain;
+        std::vector<Transform*>& chain = chainScratch_;
+        chain.clear();
         for (Transform* t = c.transform; t; t = t->parent()) {
             if (t != c.transform) chain.push_back(t);
             auto it = bodyByObject_.find(t->gameObject());
@@ -647,7 +660,7 @@ void World::resolveOwners() {
             // Built once the owner is known: a body cannot use a triangle mesh.
             if (!c.shape || c.shapeDirty) rebuildColliderShape(c);
         }
-        c.chain = std::move(chain);
+        c.chain.assign(chain.begin(), chain.end()); // reuses the capacity it has
         c.needsResolve = false;
     }
     ownersDirty_ = false;

@@ -36,6 +36,11 @@ struct JointRec;
 // Bullet's discrete world with its constraint gathering made linear: the stock island callback
 // scans every constraint for every island, which with a hundred ragdolls (one island each, a
 // few thousand constraints) cost a quarter of the step.
+//
+// It also fixes the order in which an island's constraints are solved. The solver passes over
+// them in turn a set number of times and does not converge on a ragdoll, so that order shapes
+// what a character does: each constraint's place comes from its user id (see solveRank), never
+// from the sort or from the other islands.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -153,6 +158,7 @@ struct JointRec {
     std::unique_ptr<btTypedConstraint> main; // linear/limit part, hinge or fixed
     std::unique_ptr<btTypedConstraint> drive; // angular drives of a configurable joint
     std::size_t index = 0;
+    int order = 0;               // when it was added: later joints are solved first
     bool built = false;
     bool lostConnection = false; // the connected body went away: wait for a new one
     bool breakable = false;      // has a finite break force
@@ -270,6 +276,7 @@ private:
     bool ownersDirty_ = true;
     std::uint32_t nextColliderId_ = 1;
     int nextBodyId_ = 1;
+    int nextJointOrder_ = 0;
     Vec3 gravity_{0, -9.81f, 0};
     float lastDt_ = 0.02f;
 
@@ -299,8 +306,15 @@ private:
         Ref<Collider> a, b;
         std::size_t touchBegin = 0, touchEnd = 0; // contact source in touches_ (collisions)
         float when = 1.0f;                        // earliest touch of the pair in the step
+        std::uint32_t seq = 0;                    // place in pair order, to keep sorting stable
+        // What a collision enter hands its hooks, read before any hook runs.
+        std::size_t contactBegin = 0, contactEnd = 0; // in contacts_, normals toward side a
+        Vec3 impulseOnA{0};
+        Vec3 velocityA{0}, velocityB{0};
     };
     std::vector<Event> events_;
+    std::vector<ContactPoint> contacts_;
+    std::vector<Transform*> chainScratch_; // resolveOwners' walk up from a collider
     Collision scratchCollision_;
     bool dispatching_ = false;
 
@@ -308,6 +322,12 @@ private:
     std::unique_ptr<btSphereShape> querySphere_;
     std::unique_ptr<btCollisionObject> queryObject_;
 };
+
+// A joint constraint's place in its island's solve order, kept in its user id: the highest
+// rank is solved first. Joints added later go first (a character is built from the root out,
+// so its feet and hands come before its root, whose balance drive has the last word), and a
+// joint's drive goes before its own limits and locks, which then hold against it.
+inline int solveRank(int jointOrder, bool drive) { return 2 * jointOrder + (drive ? 1 : 0); }
 
 // The world of the live runtime (created on first use).
 World& liveWorld();

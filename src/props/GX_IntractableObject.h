@@ -1,0 +1,36 @@
+#pragma once
+// The base of every prop that reacts to shots: a projectile that strikes it calls HitObject, a
+// nail entering its trigger calls OnTrigger once. The balloon burst effect is shared here.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace rr {
+
+class AttachedNail;
+class RigidBody;
+class Rope;
+
+class GX_IntractableObject : public Component {
+public:
+    bool shouldbeNailed = false; // a nail may weld to this prop's body
+    int Id = 0;
+    int positionIndex = 0;
+    Ref<RigidBody> objRigidbody;
+    bool isTriggered = false;    // a nail has already triggered it
+
+    virtual void OnTrigger(AttachedNail* nail) = 0;
+    virtual void HitObject(Rope* nail) = 0;
+
+    // The coloured burst of a popped balloon, from the pool, switched off again after 2 s.
+    static void ExpBalloonEffect(Transform* _transform, Color effectColor);
+};
+
+// The ground: it stops shots and does nothing else.
+class GX_Ground : public GX_IntractableObject {
+public:
+    void OnTrigger(AttachedNail*) override {}
+    void HitObject(Rope*) override {}
+};
+
+} // namespace rr
