@@ -22,15 +22,23 @@ const char* prefix(LogLevel level) {
 
 void log::setMinimumLevel(LogLevel level) { g_minimum = level; }
 
+detail::LineBuffer& detail::lineBuffer() {
+    static LineBuffer buffer;
+    return buffer;
+}
+
 void log::write(LogLevel level, std::string_view text, const GameObject* context) {
-    std::string line(text);
-    if (context) line += " (object \"" + context->name + "\")";
     if (g_capture) {
+        std::string line(text);
+        if (context) line += " (object \"" + context->name + "\")";
         g_capture->lines_.push_back({level, std::move(line)});
         return;
     }
     if (level < g_minimum) return;
-    std::fprintf(stderr, "%s: %s\n", prefix(level), line.c_str());
+    if (context)
+        std::fprintf(stderr, "%s: %.*s (object \"%s\")\n", prefix(level), int(text.size()), text.data(), context->name.c_str());
+    else
+        std::fprintf(stderr, "%s: %.*s\n", prefix(level), int(text.size()), text.data());
 }
 
 LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }

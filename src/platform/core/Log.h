@@ -2,7 +2,9 @@
 // Info, warning and error lines on stderr, with an optional object for context.
 // Tests install a LogCapture to read the lines back instead of printing them.
 
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +21,9 @@ struct LogLine {
 };
 
 namespace detail {
-inline void formatInto(std::ostringstream& out, std::string_view fmt) { out << fmt; }
+inline void formatInto(std::ostream& out, std::string_view fmt) { out << fmt; }
 template <class T, class... Rest>
-void formatInto(std::ostringstream& out, std::string_view fmt, const T& value, const Rest&... rest) {
+void formatInto(std::ostream& out, std::string_view fmt, const T& value, const Rest&... rest) {
     const auto pos = fmt.find("{}");
     if (pos == std::string_view::npos) {
         out << fmt;
@@ -40,25 +42,57 @@ std::string format(std::string_view fmt, const Args&... args) {
     return out.str();
 }
 
+namespace detail {
+// Log lines come with hits and shots in play, so they are formatted into one kept buffer
+// instead of a new string each. The view lasts until the next line is formatted.
+class LineBuffer final : public std::streambuf {
+public:
+    std::string text;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) text.push_back(static_cast<char>(c));
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+};
+LineBuffer& lineBuffer();
+template <class... Args>
+std::string_view formatLine(std::string_view fmt, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        return fmt;
+    } else {
+        LineBuffer& buffer = lineBuffer();
+        buffer.text.clear();
+        std::ostream out(&buffer);
+        formatInto(out, fmt, args...);
+        return buffer.text;
+    }
+}
+} // namespace detail
+
 namespace log {
 void write(LogLevel level, std::string_view text, const GameObject* context = nullptr);
 // Lines below this level are dropped (the headless game keeps Info; benchmarks raise it).
 void setMinimumLevel(LogLevel level);
 
 template <class... Args>
-void info(std::string_view fmt, const Args&... args) { write(LogLevel::Info, format(fmt, args...)); }
+void info(std::string_view fmt, const Args&... args) { write(LogLevel::Info, detail::formatLine(fmt, args...)); }
 template <class... Args>
-void warning(std::string_view fmt, const Args&... args) { write(LogLevel::Warning, format(fmt, args...)); }
+void warning(std::string_view fmt, const Args&... args) { write(LogLevel::Warning, detail::formatLine(fmt, args...)); }
 template <class... Args>
-void error(std::string_view fmt, const Args&... args) { write(LogLevel::Error, format(fmt, args...)); }
+void error(std::string_view fmt, const Args&... args) { write(LogLevel::Error, detail::formatLine(fmt, args...)); }
 // The same, naming the scene object the line is about.
 template <class... Args>
 void errorOn(const GameObject* context, std::string_view fmt, const Args&... args) {
-    write(LogLevel::Error, format(fmt, args...), context);
+    write(LogLevel::Error, detail::formatLine(fmt, args...), context);
 }
 template <class... Args>
 void warningOn(const GameObject* context, std::string_view fmt, const Args&... args) {
-    write(LogLevel::Warning, format(fmt, args...), context);
+    write(LogLevel::Warning, detail::formatLine(fmt, args...), context);
 }
 } // namespace log
 
