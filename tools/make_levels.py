@@ -144,7 +144,7 @@ POOL = [  # (category, template, copies made at start)
     ("Hit_Particle", "HitParticle", 6),
     ("Explosion_Particle", "ExplosionParticle", 3),
     ("Explosion_Particle_pro", "ExplosionParticlePro", 2),
-    ("SkeletonHit_Particle", "SkeletonHitParticle", 4),
+    ("SkeletonHit_Particle", "SkeletonHitParticle", 12),  # a hit every 0.2 s, each lasting 2 s
     ("SpecialPower_Effect", "SpecialPowerEffect", 2),
     ("Power_Effect", "PowerEffect", 6),
     ("Angry_Emote", "AngryEmote", 3),
