@@ -41,6 +41,8 @@ void TweenEngine::release(std::uint32_t index) {
     const auto items = std::move(d.items);
     d.items.clear();
     d.drive = nullptr;
+    d.channel = Channel::None;
+    d.transform = nullptr;
     d.onComplete = d.onStepComplete = d.onUpdate = nullptr;
     free_.push_back(index);
     for (const auto& it : items)
@@ -67,6 +69,48 @@ TweenHandle TweenEngine::create(Object* target, float duration, std::function<vo
     d.drive = std::move(drive);
     active_.push_back(index);
     return TweenHandle(index, d.generation);
+}
+
+TweenHandle TweenEngine::createTransform(Transform* t, Channel channel, const Vec3& endVector, const Quat& endRotation,
+                                         float duration) {
+    const std::uint32_t index = allocate();
+    Data& d = slots_[index];
+    d.hasTarget = t != nullptr;
+    d.target = Ref<Object>(t);
+    d.duration = std::max(0.0f, duration);
+    d.channel = t ? channel : Channel::None;
+    d.transform = t;
+    d.endVector = endVector;
+    d.endRotation = endRotation;
+    active_.push_back(index);
+    return TweenHandle(index, d.generation);
+}
+
+void TweenEngine::drive(Data& d, bool capture, float p) {
+    if (d.channel == Channel::None) {
+        if (d.drive) d.drive(capture, p);
+        return;
+    }
+    Transform& t = *d.transform;
+    if (capture) {
+        switch (d.channel) {
+        case Channel::Position: d.startVector = t.position(); break;
+        case Channel::LocalPosition: d.startVector = t.localPosition(); break;
+        case Channel::Rotation: d.startRotation = t.rotation(); break;
+        case Channel::LocalRotation: d.startRotation = t.localRotation(); break;
+        case Channel::LocalScale: d.startVector = t.localScale(); break;
+        case Channel::None: break;
+        }
+        return;
+    }
+    switch (d.channel) {
+    case Channel::Position: t.setPosition(tween::detail::lerpValue<Vec3>(d.startVector, d.endVector, p)); break;
+    case Channel::LocalPosition: t.setLocalPosition(tween::detail::lerpValue<Vec3>(d.startVector, d.endVector, p)); break;
+    case Channel::Rotation: t.setRotation(tween::detail::lerpValue<Quat>(d.startRotation, d.endRotation, p)); break;
+    case Channel::LocalRotation: t.setLocalRotation(tween::detail::lerpValue<Quat>(d.startRotation, d.endRotation, p)); break;
+    case Channel::LocalScale: t.setLocalScale(tween::detail::lerpValue<Vec3>(d.startVector, d.endVector, p)); break;
+    case Channel::None: break;
+    }
 }
 
 TweenSequence TweenEngine::createSequence(Object* target) {
@@ -108,7 +152,7 @@ void TweenEngine::applyAt(Data& d, float t) {
     if (!d.isSequence) {
         float p = evaluateEase(d.ease, local);
         if (d.loopType == LoopType::Incremental) p += static_cast<float>(loopIndex);
-        if (d.drive) d.drive(false, p);
+        drive(d, false, p);
         return;
     }
 
@@ -123,7 +167,7 @@ void TweenEngine::applyAt(Data& d, float t) {
         if (!c.started) {
             if (s < item.start) continue;
             c.started = true;
-            if (c.drive) c.drive(true, 0);
+            drive(c, true, 0);
         }
         const float childTotal = totalDuration(c.duration, c.loops < 0 ? 1 : c.loops);
         applyAt(slots_[item.child], std::clamp(s - item.start, 0.0f, childTotal));
@@ -171,7 +215,7 @@ void TweenEngine::finish(std::uint32_t index, bool complete, bool callbacks) {
     if (complete) {
         if (!d.started) {
             d.started = true;
-            if (d.drive && !d.isSequence) d.drive(true, 0);
+            if (!d.isSequence) drive(d, true, 0);
         }
         const int loops = d.loops < 0 ? 1 : std::max(1, d.loops);
         applyAt(slots_[index], totalDuration(slots_[index].duration, loops));
@@ -204,7 +248,7 @@ void TweenEngine::update(float scaledDelta, float unscaledDelta) {
         const std::uint32_t gen = d->generation;
         if (!d->started) {
             d->started = true;
-            if (d->drive && !d->isSequence) d->drive(true, 0);
+            if (!d->isSequence) drive(*d, true, 0);
             d = &slots_[index];
         }
         d->elapsed += step;
@@ -423,19 +467,19 @@ TweenSequence& TweenSequence::appendCallback(std::function<void()> fn) {
 namespace tween {
 
 TweenHandle move(Transform* t, const Vec3& end, float duration) {
-    return to<Vec3>(t, [t] { return t->position(); }, [t](Vec3 v) { t->setPosition(v); }, end, duration);
+    return TweenEngine::current().createTransform(t, TweenEngine::Channel::Position, end, Quat(1, 0, 0, 0), duration);
 }
 TweenHandle localMove(Transform* t, const Vec3& end, float duration) {
-    return to<Vec3>(t, [t] { return t->localPosition(); }, [t](Vec3 v) { t->setLocalPosition(v); }, end, duration);
+    return TweenEngine::current().createTransform(t, TweenEngine::Channel::LocalPosition, end, Quat(1, 0, 0, 0), duration);
 }
 TweenHandle rotate(Transform* t, const Quat& end, float duration) {
-    return to<Quat>(t, [t] { return t->rotation(); }, [t](Quat q) { t->setRotation(q); }, end, duration);
+    return TweenEngine::current().createTransform(t, TweenEngine::Channel::Rotation, Vec3(0), end, duration);
 }
 TweenHandle localRotate(Transform* t, const Quat& end, float duration) {
-    return to<Quat>(t, [t] { return t->localRotation(); }, [t](Quat q) { t->setLocalRotation(q); }, end, duration);
+    return TweenEngine::current().createTransform(t, TweenEngine::Channel::LocalRotation, Vec3(0), end, duration);
 }
 TweenHandle scale(Transform* t, const Vec3& end, float duration) {
-    return to<Vec3>(t, [t] { return t->localScale(); }, [t](Vec3 v) { t->setLocalScale(v); }, end, duration);
+    return TweenEngine::current().createTransform(t, TweenEngine::Channel::LocalScale, end, Quat(1, 0, 0, 0), duration);
 }
 TweenHandle delayedCall(Object* target, float delay, std::function<void()> fn) {
     return TweenEngine::current().create(target, delay, [](bool, float) {}).setEase(Ease::Linear).onComplete(std::move(fn));

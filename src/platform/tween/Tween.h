@@ -113,6 +113,10 @@ public:
     // `drive(capture, p)`: with capture true read the start value; otherwise apply progress p
     // (eased, may overshoot 0..1; p + k for the k-th incremental loop).
     TweenHandle create(Object* target, float duration, std::function<void(bool capture, float p)> drive);
+    // The transform tweens, kept inline in the tween rather than in a closure: the gun's recoil
+    // and bob and every scale-in make one in play, and a closure that size would be allocated.
+    enum class Channel : std::uint8_t { None, Position, LocalPosition, Rotation, LocalRotation, LocalScale };
+    TweenHandle createTransform(Transform* t, Channel channel, const Vec3& endVector, const Quat& endRotation, float duration);
     TweenSequence createSequence(Object* target);
 
     void update(float scaledDelta, float unscaledDelta);
@@ -156,6 +160,10 @@ private:
         bool isSequence = false;
         int lastLoop = 0;
         std::function<void(bool, float)> drive;
+        Channel channel = Channel::None; // when set, drives `transform` instead of `drive`
+        Transform* transform = nullptr;  // the target too, so it is never used once destroyed
+        Vec3 startVector{0}, endVector{0};
+        Quat startRotation{1, 0, 0, 0}, endRotation{1, 0, 0, 0};
         std::function<void()> onComplete, onStepComplete, onUpdate;
         std::vector<SeqItem> items;
         float seqLastStart = 0;
@@ -168,6 +176,7 @@ private:
     // Moves tween `d` to time `t` (after its delay); returns true when it has finished.
     bool advanceTo(Data& d, float t);
     void applyAt(Data& d, float t);
+    static void drive(Data& d, bool capture, float p);
     void finish(std::uint32_t index, bool complete, bool callbacks);
     bool targetGone(const Data& d) const;
 

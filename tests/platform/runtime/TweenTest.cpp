@@ -165,6 +165,64 @@ TEST_F(TweenTest, TransformHelpersAndShortestRotation) {
     EXPECT_LT(math::angle(go->transform()->rotation(), math::identity()), 1.0f);
 }
 
+TEST_F(TweenTest, LocalAndWorldTransformTweensDriveTheirOwnChannel) {
+    // Each helper under a moved, turned and scaled parent, started after a delay during which
+    // the child is moved: the tween starts from where the child is when it starts, drives only
+    // its own channel, and in its own space.
+    struct Case {
+        const char* what;
+        TweenHandle (*start)(Transform* t);
+        Vec3 (*read)(const Transform& t); // position, local position or scale
+        Vec3 end;
+    };
+    const Case cases[] = {
+        {"move", [](Transform* t) { return tween::move(t, Vec3(4, 0, 0), 1.0f); },
+         [](const Transform& t) { return t.position(); }, Vec3(4, 0, 0)},
+        {"localMove", [](Transform* t) { return tween::localMove(t, Vec3(4, 0, 0), 1.0f); },
+         [](const Transform& t) { return t.localPosition(); }, Vec3(4, 0, 0)},
+        {"scale", [](Transform* t) { return tween::scale(t, Vec3(3, 1, 1), 1.0f); },
+         [](const Transform& t) { return t.localScale(); }, Vec3(3, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = runtime->createObject("parent");
+        parent->transform()->setPosition(Vec3(0, 10, 0));
+        parent->transform()->setRotation(math::euler(0, 90, 0));
+        parent->transform()->setLocalScale(Vec3(2));
+        GameObject* child = runtime->createObject("child");
+        child->transform()->setParent(parent->transform(), false);
+        c.start(child->transform()).setEase(Ease::Linear).setDelay(0.2f);
+        run(0.1f);
+        child->transform()->setLocalPosition(Vec3(0, 1, 0)); // moved before the tween starts
+        const Vec3 from = c.read(*child->transform());
+        const Quat turn = child->transform()->localRotation();
+        run(0.6f); // 0.5 s into the tween
+        const Vec3 half = c.read(*child->transform());
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(half[k], (from[k] + c.end[k]) * 0.5f, 0.06f) << k;
+        run(0.6f);
+        const Vec3 end = c.read(*child->transform());
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(end[k], c.end[k], 1e-4f) << k;
+        EXPECT_LT(math::angle(child->transform()->localRotation(), turn), 1e-3f) << "rotation untouched";
+        destroy(parent);
+        run(0.02f);
+    }
+}
+
+TEST_F(TweenTest, LocalRotateTurnsInTheParentsSpace) {
+    GameObject* parent = runtime->createObject("parent");
+    parent->transform()->setRotation(math::euler(0, 90, 0));
+    GameObject* child = runtime->createObject("child");
+    child->transform()->setParent(parent->transform(), false);
+    child->transform()->setLocalPosition(Vec3(1, 2, 3));
+    tween::localRotate(child->transform(), math::euler(40, 0, 0), 1.0f).setEase(Ease::Linear);
+    run(0.5f);
+    EXPECT_LT(math::angle(child->transform()->localRotation(), math::euler(20, 0, 0)), 1.0f);
+    run(0.6f);
+    EXPECT_LT(math::angle(child->transform()->localRotation(), math::euler(40, 0, 0)), 0.01f);
+    EXPECT_LT(math::angle(child->transform()->rotation(), parent->transform()->rotation() * math::euler(40, 0, 0)), 0.01f);
+    EXPECT_NEAR(math::distance(child->transform()->localPosition(), Vec3(1, 2, 3)), 0.0f, 1e-5f);
+}
+
 TEST_F(TweenTest, EasesStartAndEndOnTheirEndpoints) {
     const Ease eases[] = {Ease::Linear, Ease::InOutExpo, Ease::InOutBounce, Ease::InOutElastic,
                           Ease::InElastic, Ease::InBounce, Ease::OutBack, Ease::Unset};
