@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <tuple>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -87,13 +90,37 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }
 
 template <class T>
-void swapRemove(std::vector<std::unique_ptr<T>>& v, T* item) {
+std::unique_ptr<T> swapRemove(std::vector<std::unique_ptr<T>>& v, T* item) {
     const std::size_t i = item->index;
     if (i + 1 != v.size()) {
         std::swap(v[i], v.back());
         v[i]->index = i;
     }
+    std::unique_ptr<T> out = std::move(v.back());
     v.pop_back();
+    return out;
+}
+
+// Bullet objects are rebuilt in their own storage (Bullet's classes provide placement new), so
+// a reused record brings no state of its last life.
+template <class T, class... Args>
+void renew(std::unique_ptr<T>& slot, Args&&... args) {
+    if (!slot) {
+        slot = std::make_unique<T>(std::forward<Args>(args)...);
+        return;
+    }
+    T* at = slot.get();
+    at->~T();
+    new (at) T(std::forward<Args>(args)...);
+}
+
+// A record as new, keeping what it owns that is costly to make again: its Bullet body or
+// collision object, its shape and the capacity of its lists.
+template <class Rec, class... Keep>
+void clearRecord(Rec& r, Keep Rec::*... keep) {
+    auto kept = std::make_tuple(std::move(r.*keep)...);
+    r = Rec();
+    std::apply([&](auto&... k) { ((r.*keep = std::move(k)), ...); }, kept);
 }
 
 template <class T>
@@ -241,11 +268,11 @@ void World::addBody(RigidBody& c) {
         log::errorOn(go, "a second RigidBody on one object is ignored");
         return;
     }
-    auto rec = std::make_unique<BodyRec>();
+    std::unique_ptr<BodyRec> rec = takeBodyRecord();
     rec->comp = &c;
     rec->transform = c.transform();
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape_, btVector3(1, 1, 1));
-    rec->body = std::make_unique<btRigidBody>(info);
+    renew(rec->body, info);
     rec->body->setUserPointer(static_cast<Tag*>(rec.get()));
     rec->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     rec->body->setCenterOfMassTransform(rigidPose(*rec->transform));
@@ -257,7 +284,15 @@ void World::addBody(RigidBody& c) {
     rec->applied.isKinematic = !c.isKinematic; // forces the first application
     c.rec_ = rec.get();
     c.world_ = this;
-    bodyByObject_[go] = rec.get();
+    if (!spareBodyNodes_.empty()) {
+        auto node = std::move(spareBodyNodes_.back());
+        spareBodyNodes_.pop_back();
+        node.key() = go;
+        node.mapped() = rec.get();
+        bodyByObject_.insert(std::move(node));
+    } else {
+        bodyByObject_[go] = rec.get();
+    }
     applyBodyFields(*rec, true);
     bodies_.push_back(std::move(rec));
     ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
@@ -284,11 +319,32 @@ void World::removeBody(RigidBody& c) {
     r->children.clear();
     removeBodyFromBullet(*r);
     r->body->setCollisionShape(&emptyShape_);
-    bodyByObject_.erase(c.gameObject());
+    if (auto node = bodyByObject_.extract(c.gameObject())) spareBodyNodes_.push_back(std::move(node));
     c.rec_ = nullptr;
     c.world_ = nullptr;
-    swapRemove(bodies_, r);
+    std::unique_ptr<BodyRec> gone = swapRemove(bodies_, r);
+    gone->compound.reset();
+    clearRecord(*gone, &BodyRec::body, &BodyRec::solids, &BodyRec::children, &BodyRec::triggers, &BodyRec::joints);
+    gone->solids.clear();
+    gone->children.clear();
+    gone->triggers.clear();
+    gone->joints.clear();
+    spareBodies_.push_back(std::move(gone));
     ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
+}
+
+std::unique_ptr<BodyRec> World::takeBodyRecord() {
+    if (spareBodies_.empty()) return std::make_unique<BodyRec>();
+    std::unique_ptr<BodyRec> rec = std::move(spareBodies_.back());
+    spareBodies_.pop_back();
+    return rec;
+}
+
+std::unique_ptr<ColliderRec> World::takeColliderRecord() {
+    if (spareColliders_.empty()) return std::make_unique<ColliderRec>();
+    std::unique_ptr<ColliderRec> rec = std::move(spareColliders_.back());
+    spareColliders_.pop_back();
+    return rec;
 }
 
 void World::removeBodyFromBullet(BodyRec& r) {
@@ -441,7 +497,7 @@ void World::setGravity(const Vec3& g) {
 
 void World::addCollider(Collider& c) {
     if (c.rec_) return;
-    auto rec = std::make_unique<ColliderRec>();
+    std::unique_ptr<ColliderRec> rec = takeColliderRecord();
     rec->comp = &c;
     rec->ref.reset(&c);
     rec->transform = c.transform();
@@ -462,7 +518,12 @@ void World::removeCollider(Collider& c) {
     detachCollider(*r);
     c.rec_ = nullptr;
     c.world_ = nullptr;
-    swapRemove(colliders_, r);
+    std::unique_ptr<ColliderRec> gone = swapRemove(colliders_, r);
+    gone->meshData.reset(); // refers to the mesh lists, which are kept for their capacity only
+    clearRecord(*gone, &ColliderRec::shape, &ColliderRec::spareObject, &ColliderRec::meshVertices, &ColliderRec::meshIndices,
+                &ColliderRec::chain);
+    gone->chain.clear();
+    spareColliders_.push_back(std::move(gone));
 }
 
 void World::detachCollider(ColliderRec& c) {
@@ -482,7 +543,7 @@ void World::detachCollider(ColliderRec& c) {
         c.owner = nullptr;
     }
     removeOwnObject(c);
-    c.object.reset();
+    if (c.object) c.spareObject = std::move(c.object);
     c.hasBody = c.dynamic = false;
     structureDirty_ = true;
 }
@@ -528,7 +589,8 @@ void World::attachCollider(ColliderRec& c, BodyRec* owner) {
         owner->shapeDirty = true;
     } else {
         if (!c.object) {
-            c.object = std::make_unique<btCollisionObject>();
+            c.object = std::move(c.spareObject);
+            renew(c.object);
             c.object->setUserPointer(static_cast<Tag*>(&c));
         }
         stampTag(*c.object, c);
@@ -556,22 +618,34 @@ void World::rebuildColliderShape(ColliderRec& c) {
     const Collider& comp = *c.comp;
     const Vec3 s = absScale(*c.transform);
     c.built = fieldsOf(comp, s);
-    c.shape.reset();
     c.meshData.reset();
+    // A primitive of the kind the collider already has is made again in the same storage: a
+    // collider whose object is scaled (an enemy scaling in) is rebuilt every step of the scale.
+    auto primitive = [&c]<class S, class... Args>(std::type_identity<S>, Args... args) -> S& {
+        if (c.shape && typeid(*c.shape) == typeid(S)) {
+            S* at = static_cast<S*>(c.shape.get());
+            at->~S();
+            new (at) S(args...);
+            return *at;
+        }
+        auto made = std::make_unique<S>(args...);
+        S& ref = *made;
+        c.shape = std::move(made);
+        return ref;
+    };
     switch (comp.shapeType()) {
     case Collider::Shape::Box: {
         const Vec3 size = static_cast<const BoxCollider&>(comp).size;
         const btVector3 half(std::max(1e-4f, std::fabs(size.x) * s.x * 0.5f), std::max(1e-4f, std::fabs(size.y) * s.y * 0.5f),
                              std::max(1e-4f, std::fabs(size.z) * s.z * 0.5f));
-        auto box = std::make_unique<btBoxShape>(half);
+        btBoxShape& box = primitive(std::type_identity<btBoxShape>{}, half);
         // Bullet rounds boxes by their margin from the inside; thin boxes need a thin margin.
-        box->setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
-        c.shape = std::move(box);
+        box.setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
         break;
     }
     case Collider::Shape::Sphere: {
         const float r = static_cast<const SphereCollider&>(comp).radius * std::max({s.x, s.y, s.z});
-        c.shape = std::make_unique<btSphereShape>(std::max(1e-4f, r));
+        primitive(std::type_identity<btSphereShape>{}, std::max(1e-4f, r));
         break;
     }
     case Collider::Shape::Capsule: {
@@ -581,12 +655,13 @@ void World::rebuildColliderShape(ColliderRec& c) {
         const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
         const float r = std::max(1e-4f, k.radius * across);
         const float cylinder = std::max(0.0f, k.height * along - 2.0f * r);
-        if (axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-        else if (axis == 1) c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-        else c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        if (axis == 0) primitive(std::type_identity<btCapsuleShapeX>{}, r, cylinder);
+        else if (axis == 1) primitive(std::type_identity<btCapsuleShape>{}, r, cylinder);
+        else primitive(std::type_identity<btCapsuleShapeZ>{}, r, cylinder);
         break;
     }
     case Collider::Shape::Mesh: {
+        c.shape.reset();
         const auto& m = static_cast<const MeshCollider&>(comp);
         const std::vector<Vec3>* verts = nullptr;
         const std::vector<std::uint32_t>* tris = nullptr;
@@ -769,8 +844,10 @@ void World::flush() {
     if (writeOrderDirty_) {
         writeOrder_.clear();
         for (auto& b : bodies_) writeOrder_.push_back(b.get());
-        std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                         [](const BodyRec* a, const BodyRec* b) { return a->depth < b->depth; });
+        // By depth, bodies of one depth in their order in bodies_ (a stable sort would need a buffer).
+        std::sort(writeOrder_.begin(), writeOrder_.end(), [](const BodyRec* a, const BodyRec* b) {
+            return a->depth != b->depth ? a->depth < b->depth : a->index < b->index;
+        });
         writeOrderDirty_ = false;
     }
     structureDirty_ = false;

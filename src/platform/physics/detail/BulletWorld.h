@@ -129,6 +129,7 @@ struct ColliderRec : Tag {
     std::vector<int> meshIndices;
     // Own collision object for static colliders and triggers; null for a body's solid collider.
     std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionObject> spareObject; // an own object no longer used, for reuse
     btTransform localInBody = btTransform::getIdentity(); // pose relative to the owner's COM frame
     ColliderFields built;
     // Transforms from this collider's object up to its owner's object (or the root), to notice
@@ -267,6 +268,14 @@ private:
     std::vector<std::unique_ptr<JointRec>> joints_;
     std::vector<ParticleRope*> ropes_;
     std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
+    // Records of bodies and colliders that left the world, kept for the next ones: a pooled
+    // projectile switched on for every shot would otherwise allocate its records, Bullet body,
+    // collision object, shape and map entry each time.
+    std::vector<std::unique_ptr<BodyRec>> spareBodies_;
+    std::vector<std::unique_ptr<ColliderRec>> spareColliders_;
+    std::vector<decltype(bodyByObject_)::node_type> spareBodyNodes_;
+    std::unique_ptr<BodyRec> takeBodyRecord();
+    std::unique_ptr<ColliderRec> takeColliderRecord();
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
     // Colliders the body pass does not cover: static ones, triggers and children of a body.
     std::vector<ColliderRec*> loose_;
