@@ -150,16 +150,7 @@ void RopeGun::Recoil() {
         if (!pivot) return;
         const Vec3 kicked = pivot->localEulerAngles() - Vec3(40, 0, 0);
         tween::localRotate(pivot, math::euler(kicked), 0.1f).setLoops(2, LoopType::Yoyo).setEase(Ease::Linear);
-        tween::to<float>(
-            pivot, [pivot] { return pivot->localPosition().z; },
-            [pivot](float z) {
-                Vec3 p = pivot->localPosition();
-                p.z = z;
-                pivot->setLocalPosition(p);
-            },
-            -0.3f, 0.1f)
-            .setLoops(2, LoopType::Yoyo)
-            .setEase(Ease::Linear);
+        tween::localMoveAxis(pivot, 2, -0.3f, 0.1f).setLoops(2, LoopType::Yoyo).setEase(Ease::Linear);
     } else if (mode == GunMode::UseAnimation) {
         if (gunAnimation) gunAnimation->PlayAnimationTrigger(AnimationType::Fire);
     }

@@ -95,7 +95,10 @@ void TweenEngine::drive(Data& d, bool capture, float p) {
     if (capture) {
         switch (d.channel) {
         case Channel::Position: d.startVector = t.position(); break;
-        case Channel::LocalPosition: d.startVector = t.localPosition(); break;
+        case Channel::LocalPosition:
+        case Channel::LocalPositionX:
+        case Channel::LocalPositionY:
+        case Channel::LocalPositionZ: d.startVector = t.localPosition(); break;
         case Channel::Rotation: d.startRotation = t.rotation(); break;
         case Channel::LocalRotation: d.startRotation = t.localRotation(); break;
         case Channel::LocalScale: d.startVector = t.localScale(); break;
@@ -106,6 +109,15 @@ void TweenEngine::drive(Data& d, bool capture, float p) {
     switch (d.channel) {
     case Channel::Position: t.setPosition(tween::detail::lerpValue<Vec3>(d.startVector, d.endVector, p)); break;
     case Channel::LocalPosition: t.setLocalPosition(tween::detail::lerpValue<Vec3>(d.startVector, d.endVector, p)); break;
+    case Channel::LocalPositionX:
+    case Channel::LocalPositionY:
+    case Channel::LocalPositionZ: {
+        const int axis = int(d.channel) - int(Channel::LocalPositionX);
+        Vec3 at = t.localPosition();
+        at[axis] = tween::detail::lerpValue<float>(d.startVector[axis], d.endVector[axis], p);
+        t.setLocalPosition(at);
+        break;
+    }
     case Channel::Rotation: t.setRotation(tween::detail::lerpValue<Quat>(d.startRotation, d.endRotation, p)); break;
     case Channel::LocalRotation: t.setLocalRotation(tween::detail::lerpValue<Quat>(d.startRotation, d.endRotation, p)); break;
     case Channel::LocalScale: t.setLocalScale(tween::detail::lerpValue<Vec3>(d.startVector, d.endVector, p)); break;
@@ -471,6 +483,13 @@ TweenHandle move(Transform* t, const Vec3& end, float duration) {
 }
 TweenHandle localMove(Transform* t, const Vec3& end, float duration) {
     return TweenEngine::current().createTransform(t, TweenEngine::Channel::LocalPosition, end, Quat(1, 0, 0, 0), duration);
+}
+TweenHandle localMoveAxis(Transform* t, int axis, float end, float duration) {
+    const int a = std::clamp(axis, 0, 2);
+    Vec3 target(0);
+    target[a] = end;
+    const auto channel = static_cast<TweenEngine::Channel>(int(TweenEngine::Channel::LocalPositionX) + a);
+    return TweenEngine::current().createTransform(t, channel, target, Quat(1, 0, 0, 0), duration);
 }
 TweenHandle rotate(Transform* t, const Quat& end, float duration) {
     return TweenEngine::current().createTransform(t, TweenEngine::Channel::Rotation, Vec3(0), end, duration);

@@ -115,7 +115,7 @@ public:
     TweenHandle create(Object* target, float duration, std::function<void(bool capture, float p)> drive);
     // The transform tweens, kept inline in the tween rather than in a closure: the gun's recoil
     // and bob and every scale-in make one in play, and a closure that size would be allocated.
-    enum class Channel : std::uint8_t { None, Position, LocalPosition, Rotation, LocalRotation, LocalScale };
+    enum class Channel : std::uint8_t { None, Position, LocalPosition, LocalPositionX, LocalPositionY, LocalPositionZ, Rotation, LocalRotation, LocalScale };
     TweenHandle createTransform(Transform* t, Channel channel, const Vec3& endVector, const Quat& endRotation, float duration);
     TweenSequence createSequence(Object* target);
 
@@ -222,6 +222,8 @@ TweenHandle to(Object* target, Get getter, Set setter, T end, float duration) {
 
 TweenHandle move(Transform* t, const Vec3& end, float duration);
 TweenHandle localMove(Transform* t, const Vec3& end, float duration);
+// One axis of the local position (0 x, 1 y, 2 z); the other two stay free for other tweens.
+TweenHandle localMoveAxis(Transform* t, int axis, float end, float duration);
 // Rotates along the shortest arc.
 TweenHandle rotate(Transform* t, const Quat& end, float duration);
 TweenHandle localRotate(Transform* t, const Quat& end, float duration);

@@ -180,6 +180,9 @@ TEST_F(TweenTest, LocalAndWorldTransformTweensDriveTheirOwnChannel) {
          [](const Transform& t) { return t.position(); }, Vec3(4, 0, 0)},
         {"localMove", [](Transform* t) { return tween::localMove(t, Vec3(4, 0, 0), 1.0f); },
          [](const Transform& t) { return t.localPosition(); }, Vec3(4, 0, 0)},
+        // Only z moves: x and y keep where the child was put before the tween started.
+        {"localMoveAxis", [](Transform* t) { return tween::localMoveAxis(t, 2, 4.0f, 1.0f); },
+         [](const Transform& t) { return t.localPosition(); }, Vec3(0, 1, 4)},
         {"scale", [](Transform* t) { return tween::scale(t, Vec3(3, 1, 1), 1.0f); },
          [](const Transform& t) { return t.localScale(); }, Vec3(3, 1, 1)},
     };
