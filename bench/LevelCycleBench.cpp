@@ -1,0 +1,127 @@
+// Hundreds of levels in a row, headless, with the bot playing each one to its end, as a long
+// session of the game would: the heap in use and the resident size must stay flat, and each
+// level must load in tens of milliseconds.
+//
+//   cmake --preset release && cmake --build --preset release -j
+//   build/release/bench/level_cycle_bench
+//
+// One iteration loads the next level of the build list (1, 2, 3, 1, ...) and plays it with the
+// bot until a second after it is won or lost (at most 60 simulated seconds).
+//
+// Counters: load_ms_median / load_ms_max (wall time of the scene load), heap_mib_at_12 /
+// heap_mib_at_102 / heap_mib_at_end (malloc's bytes in use after the 12th, the 102nd and the
+// last level), rss_mib_at_12 / rss_mib_at_end (resident size), objects_at_12 / objects_at_102 /
+// objects_at_end (scene objects alive, pools included), won (share of levels the bot won). The
+// three samples are taken with the same level loaded (level 3: 300 is a multiple of the three).
+
+#include "app/Bot.h"
+#include "app/GameSession.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/save/SaveStore.h"
+#include "platform/scenefile/Assets.h"
+#include "platform/scenefile/SceneManager.h"
+#include "platform/time/Random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rr {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+double rssMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_LevelsInARow(benchmark::State& state) {
+    log::setMinimumLevel(LogLevel::Error);
+    Runtime runtime;
+    Random::seed(7);
+    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "ragdoll-rails-level-cycle-bench";
+    std::filesystem::remove_all(saves);
+    SaveStore::configure(saves);
+    std::string error;
+    if (!Layers::load(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SceneManager::scanBuildList();
+    const int levels = SceneManager::sceneCountInBuildSettings();
+    if (levels == 0) {
+        state.SkipWithError("no levels found");
+        return;
+    }
+
+    Bot bot;
+    GameSession session;
+    std::vector<double> loadMs;
+    int played = 0, won = 0;
+    double heapAt12 = 0, rssAt12 = 0, objectsAt12 = 0, heapAt102 = 0, objectsAt102 = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!SceneManager::loadSceneNow(played % levels)) {
+            state.SkipWithError("a level failed to load");
+            return;
+        }
+        loadMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        double t = 0, finishedAt = -1;
+        while (t < 60.0) {
+            bot.beforeFrame(kFrame);
+            runtime.tick(kFrame);
+            Haptics::update(kFrame);
+            session.addTime(kFrame);
+            session.afterFrame();
+            t += kFrame;
+            if (finishedAt < 0 && session.outcome() != GameSession::Outcome::Playing) finishedAt = t;
+            if (finishedAt >= 0 && t >= finishedAt + 1.0) break;
+        }
+        if (session.outcome() == GameSession::Outcome::Won) ++won;
+        if (++played == 12) {
+            heapAt12 = heapMiB();
+            rssAt12 = rssMiB();
+            objectsAt12 = double(runtime.allObjects().size());
+        }
+        if (played == 102) {
+            heapAt102 = heapMiB();
+            objectsAt102 = double(runtime.allObjects().size());
+        }
+    }
+    std::sort(loadMs.begin(), loadMs.end());
+    state.counters["load_ms_median"] = loadMs[loadMs.size() / 2];
+    state.counters["load_ms_max"] = loadMs.back();
+    state.counters["heap_mib_at_12"] = heapAt12;
+    state.counters["heap_mib_at_102"] = heapAt102;
+    state.counters["heap_mib_at_end"] = heapMiB();
+    state.counters["rss_mib_at_12"] = rssAt12;
+    state.counters["rss_mib_at_end"] = rssMiB();
+    state.counters["objects_at_12"] = objectsAt12;
+    state.counters["objects_at_102"] = objectsAt102;
+    state.counters["objects_at_end"] = double(runtime.allObjects().size());
+    state.counters["won"] = double(won) / double(played);
+    std::filesystem::remove_all(saves);
+}
+BENCHMARK(BM_LevelsInARow)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace rr
+
+BENCHMARK_MAIN();
