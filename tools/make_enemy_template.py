@@ -126,7 +126,7 @@ def stun_effect():
 
 def part(row):
     name, tag, parent, centre, shape, mass, anchor, limits, look = row
-    comps = [collider(shape), {"type": "RigidBody", "fields": {"mass": mass, "angularDrag": 0.05}},
+    comps = [collider(shape), {"type": "RigidBody", "fields": {"mass": mass, "angularDrag": 0.05, "interpolation": "Interpolate"}},
              joint(parent, anchor, limits)]
     children = []
     if name == "APR_Root":

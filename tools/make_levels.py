@@ -61,7 +61,7 @@ def rope_projectile():
         startSpeed=0.2, startSize=0.12, endSize=0.02, endAlpha=0, startColor="#ffcc33", shape="Sphere",
         shapeRadius=0.04, maxParticles=64)], layer="Effects", id="trail")
     return obj("RopeProjectile", layer="Projectile", comps=[
-        comp("RigidBody", useGravity=False, mass=0.5, collisionDetectionMode="ContinuousDynamic"),
+        comp("RigidBody", useGravity=False, mass=0.5, collisionDetectionMode="ContinuousDynamic", interpolation="Interpolate"),
         comp("SphereCollider", isTrigger=True, radius=0.16),
         comp("RopeGunMover", speed=3000, RopeRenderer=["#ropeMesh"], TrailEffects=["#trail"],
              SpecialPowerParticle="#special", SuperPowerParicle="#super"),

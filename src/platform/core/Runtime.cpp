@@ -287,6 +287,11 @@ void Runtime::tick(float realDeltaSeconds) {
     endOfFrame();
 }
 
+float Runtime::fixedStepFraction() const {
+    const double step = detail::g_time.fixedDeltaTime;
+    return step > 0 ? static_cast<float>(std::clamp(fixedAccumulator_ / step, 0.0, 1.0)) : 0.0f;
+}
+
 void Runtime::endOfFrame() {
     if (!pendingDestroy_.empty()) {
         const double now = detail::g_time.time;

@@ -64,6 +64,8 @@ public:
     // Calls onApplicationQuit() on every active component, then unloads everything.
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    // How far simulated time has got past the last physics step, as a share of a step (0..1).
+    float fixedStepFraction() const;
     void requestQuit() { quitRequested_ = true; }
 
     // --- Scenes ---

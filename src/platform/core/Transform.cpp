@@ -241,4 +241,10 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     go->refreshActiveInHierarchy();
 }
 
+Mat4 Transform::displayMatrix() const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->displayOffset) return *t->displayOffset * localToWorldMatrix();
+    return localToWorldMatrix();
+}
+
 } // namespace rr

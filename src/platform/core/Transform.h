@@ -87,6 +87,13 @@ public:
     // systems that mirror transforms (physics) clear it after reading.
     bool hasChanged = true;
 
+    // Where the object is drawn, which may differ from where it is: a body moved by physics
+    // steps of 0.02 s is drawn between its last two poses on a 60 Hz screen. Its system sets
+    // `displayOffset` (applied in world space on top of the world matrix) on the body's own
+    // transform and clears it before the body goes; descendants follow their body.
+    const Mat4* displayOffset = nullptr;
+    Mat4 displayMatrix() const;
+
 private:
     friend class GameObject;
     friend class Runtime;

@@ -22,6 +22,10 @@ enum class ForceMode {
 // body sweep their own shape, so a fast trigger still reports what it passed through.
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
+// Interpolate: drawn between its last two physics poses, so that a body stepped at 50 Hz moves
+// smoothly on a 60 Hz screen (about one step behind where it is). Only drawing is affected.
+enum class RigidbodyInterpolation { None, Interpolate };
+
 // Freeze flags, in world axes. The values are bits; combine them with |.
 enum class RigidbodyConstraints : std::uint32_t {
     None = 0,

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/detail/BulletWorld.h"
 
 namespace rr {
@@ -9,6 +10,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics_detail::World>(*th
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
+void PhysicsWorld::lateFrame(float) { impl_->updateDisplay(Runtime::get().fixedStepFraction()); }
 void PhysicsWorld::stepSimulationOnly(float dt) { impl_->stepBulletOnly(dt); }
 void PhysicsWorld::debugColliders(std::vector<DebugCollider>& out) const { impl_->debugColliders(out); }
 void PhysicsWorld::debugJoints(std::vector<DebugJoint>& out) const { impl_->debugJoints(out); }

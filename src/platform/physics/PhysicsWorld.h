@@ -68,6 +68,8 @@ public:
     ~PhysicsWorld() override;
 
     void fixedStep(float dt) override;
+    // Places the interpolated bodies where they are drawn this frame.
+    void lateFrame(float dt) override;
     int order() const override { return -100; }
 
     // Debug views: every collider in the world and every joint, in world space.

@@ -127,6 +127,7 @@ RR_REGISTER_ENUM(RigidbodyConstraints, {{"None", 0},
                                         {"FreezePosition", 14},
                                         {"FreezeRotation", 112},
                                         {"FreezeAll", 126}});
+RR_REGISTER_ENUM(RigidbodyInterpolation, {{"None", 0}, {"Interpolate", 1}});
 RR_REGISTER_ENUM(ForceMode, {{"Force", 0}, {"Impulse", 1}, {"VelocityChange", 2}, {"Acceleration", 3}});
 
 RR_REGISTER_COMPONENT(RigidBody, t) {
@@ -137,6 +138,7 @@ RR_REGISTER_COMPONENT(RigidBody, t) {
     t.field("isKinematic", &RigidBody::isKinematic);
     t.field("collisionDetectionMode", &RigidBody::collisionDetectionMode);
     t.field("constraints", &RigidBody::constraints);
+    t.field("interpolation", &RigidBody::interpolation);
 }
 
 } // namespace rr

@@ -30,6 +30,7 @@ public:
     bool isKinematic = false;        // moved only by code; pushes dynamic bodies, never pushed
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
     // --- Velocity ---
     Vec3 velocity() const;

@@ -231,7 +231,7 @@ struct GlRenderer::Impl {
         for (MeshRenderer* r : world.renderers.items()) {
             if (!r->mesh || r->materials.empty()) continue;
             if (!cam.cullingMask.contains(r->gameObject()->layer)) continue;
-            const Mat4& m = r->transform()->localToWorldMatrix();
+            const Mat4 m = r->transform()->displayMatrix();
             const float depth = glm::dot(Vec3(m[3]) - camPos, camFwd);
             for (std::size_t i = 0; i < r->materials.size(); ++i) {
                 const Material* mat = r->materials[i].get();

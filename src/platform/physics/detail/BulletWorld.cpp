@@ -247,6 +247,7 @@ World::~World() {
         c->comp->world_ = nullptr;
     }
     for (auto& b : bodies_) {
+        if (b->displayed) b->transform->displayOffset = nullptr;
         if (b->inWorld) dynamics_->removeRigidBody(b->body.get());
         b->body->setCollisionShape(&emptyShape_);
         b->comp->rec_ = nullptr;
@@ -301,6 +302,7 @@ void World::addBody(RigidBody& c) {
 void World::removeBody(RigidBody& c) {
     BodyRec* r = c.rec_;
     if (!r) return;
+    if (r->displayed) c.transform()->displayOffset = nullptr;
     dropJointsOf(*r, true);
     for (ColliderRec* s : r->solids) {
         dropPairsOf(s->id);
@@ -959,6 +961,7 @@ void World::syncFromScene(float /*dt*/) {
             r.movedToTarget = true;
             moved = true;
         } else if (t.hasChanged) {
+            r.displayValid = false; // a teleport is not drawn as a glide
             const btTransform target = rigidPose(t) * r.comOffset;
             if (r.applied.isKinematic) {
                 if ((target.getOrigin() - b.getWorldTransform().getOrigin()).length() > kTeleportDistance)
@@ -1008,6 +1011,30 @@ void World::stepBulletOnly(float dt) {
     dynamics_->stepSimulation(dt, 0);
 }
 
+void World::updateDisplay(float fraction) {
+    // Every body's transform gets an offset, identity when it is drawn where it is: an object
+    // drawn by the nearest body above it must not take the offset of one further up.
+    static const Mat4 kDrawnInPlace(1);
+    for (auto& up : bodies_) {
+        BodyRec& r = *up;
+        Transform& t = *r.transform;
+        r.displayed = true;
+        const bool interpolated = r.comp->interpolation == RigidbodyInterpolation::Interpolate && r.inWorld &&
+                                  r.displayValid && !r.applied.isKinematic &&
+                                  !t.hasChanged; // moved by code since the step: drawn there
+        if (!interpolated) {
+            t.displayOffset = &kDrawnInPlace;
+            continue;
+        }
+        btTransform shown;
+        shown.setOrigin(r.displayFrom.getOrigin().lerp(r.displayTo.getOrigin(), fraction));
+        shown.setRotation(r.displayFrom.getRotation().slerp(r.displayTo.getRotation(), fraction));
+        const btTransform offset = shown * r.displayTo.inverse();
+        offset.getOpenGLMatrix(&r.displayOffset[0][0]);
+        t.displayOffset = &r.displayOffset;
+    }
+}
+
 void World::writeBack() {
     const Transform* cachedParent = nullptr;
     Mat4 parentInverse(1);
@@ -1019,12 +1046,19 @@ void World::writeBack() {
             __builtin_prefetch(writeOrder_[i + 4]->transform);
         }
         BodyRec* r = writeOrder_[i];
-        if (!r->inWorld) continue;
-        if (r->applied.isKinematic && !r->movedToTarget) continue;
+        // Drawing between steps needs two poses of a body that moved by physics; anything else
+        // starts the pair again.
+        if (!r->inWorld || (r->applied.isKinematic && !r->movedToTarget)) {
+            r->displayValid = false;
+            continue;
+        }
         r->movedToTarget = false;
         btRigidBody& b = *r->body;
         const bool active = b.isActive();
-        if (!active && !r->wasActive) continue;
+        if (!active && !r->wasActive) {
+            r->displayFrom = r->displayTo; // asleep: drawn where it lies
+            continue;
+        }
         r->wasActive = active;
 
         const btVector3 w = b.getAngularVelocity();
@@ -1032,6 +1066,9 @@ void World::writeBack() {
         if (speed2 > kMaxAngularSpeed * kMaxAngularSpeed) b.setAngularVelocity(w * (kMaxAngularSpeed / std::sqrt(speed2)));
 
         const btTransform pose = objectPoseOf(*r);
+        r->displayFrom = r->displayValid ? r->displayTo : pose;
+        r->displayTo = pose;
+        r->displayValid = true;
         const Vec3 p = toRr(pose.getOrigin());
         const Quat q = toRr(pose.getRotation());
         Transform& t = *r->transform;

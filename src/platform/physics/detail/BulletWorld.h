@@ -105,6 +105,13 @@ struct BodyRec : Tag {
     btTransform moveTarget = btTransform::getIdentity(); // object pose for movePosition/Rotation
     btVector3 preStepVelocity{0, 0, 0};
     btTransform preStepPose = btTransform::getIdentity(); // centre-of-mass pose before the step
+    // Drawing between steps (RigidbodyInterpolation::Interpolate): the object's pose after the
+    // step before the last one and after the last one, and the offset its transform draws with.
+    btTransform displayFrom = btTransform::getIdentity();
+    btTransform displayTo = btTransform::getIdentity();
+    bool displayValid = false; // both poses are of physics steps in a row
+    Mat4 displayOffset{1};
+    bool displayed = false; // the transform points at an offset of the world's
 };
 
 // The fields of a collider as last built, to notice direct field writes.
@@ -189,6 +196,9 @@ public:
 
     // --- Stepping ---
     void step(float dt);
+    // Sets the display offsets of the interpolated bodies for a frame `fraction` of a step past
+    // the last one.
+    void updateDisplay(float fraction);
     void stepBulletOnly(float dt);
     // Structural changes (new or removed objects, rebuilt shapes and joints).
     void flush();
