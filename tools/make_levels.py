@@ -102,7 +102,6 @@ def praise(name, text, colour):
     return obj(name, scale=0.006, layer="Effects", comps=[
         comp("Canvas", renderMode="WorldSpace"),
         comp("RectTransform", sizeDelta=[700, 180]),
-        comp("FaceCamera"),
         comp("AutoDeactivate", seconds=1.2),
     ], children=[label])
 
