@@ -3,7 +3,6 @@
 // Tests install a LogCapture to read the lines back instead of printing them.
 
 #include <ostream>
-#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -33,14 +32,6 @@ void formatInto(std::ostream& out, std::string_view fmt, const T& value, const R
     formatInto(out, fmt.substr(pos + 2), rest...);
 }
 } // namespace detail
-
-// "a {} b {}" with each {} replaced by the next argument (streamed with <<).
-template <class... Args>
-std::string format(std::string_view fmt, const Args&... args) {
-    std::ostringstream out;
-    detail::formatInto(out, fmt, args...);
-    return out.str();
-}
 
 namespace detail {
 // Log lines come with hits and shots in play, so they are formatted into one kept buffer
@@ -73,6 +64,12 @@ std::string_view formatLine(std::string_view fmt, const Args&... args) {
     }
 }
 } // namespace detail
+
+// "a {} b {}" with each {} replaced by the next argument (streamed with <<).
+template <class... Args>
+std::string format(std::string_view fmt, const Args&... args) {
+    return std::string(detail::formatLine(fmt, args...));
+}
 
 namespace log {
 void write(LogLevel level, std::string_view text, const GameObject* context = nullptr);

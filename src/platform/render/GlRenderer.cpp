@@ -139,6 +139,7 @@ struct GlRenderer::Impl {
     GLuint fontTex[2] = {0, 0};
     std::uint32_t fontVersion[2] = {0, 0};
     std::vector<DrawItem> items;
+    std::vector<Canvas*> canvases; // of the frame being drawn, kept for its capacity
     std::vector<InstanceData> instances;
     std::vector<ParticleInstance> particleData;
     UiMeshBuilder uiBuilder;
@@ -636,7 +637,8 @@ void GlRenderer::render(int width, int height) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->handleIndex() < b->handleIndex();
     });
-    const std::vector<Canvas*> canvases = EventSystem::canvasesInDrawOrder();
+    std::vector<Canvas*>& canvases = d.canvases;
+    EventSystem::canvasesInDrawOrder(canvases);
     const Light* sun = Light::sun();
     for (Camera* cam : cams) {
         stats_.cameras++;

@@ -60,29 +60,31 @@ const TweenEngine::Data* TweenEngine::lookup(const TweenHandle& h) const {
     return d.alive && d.generation == h.generation_ ? &d : nullptr;
 }
 
-TweenHandle TweenEngine::create(Object* target, float duration, std::function<void(bool, float)> drive) {
-    const std::uint32_t index = allocate();
+TweenEngine::Data& TweenEngine::begin(Object* target, float duration, std::uint32_t& index) {
+    index = allocate();
     Data& d = slots_[index];
     d.hasTarget = target != nullptr;
     d.target = Ref<Object>(target);
     d.duration = std::max(0.0f, duration);
-    d.drive = std::move(drive);
     active_.push_back(index);
+    return d;
+}
+
+TweenHandle TweenEngine::create(Object* target, float duration, std::function<void(bool, float)> drive) {
+    std::uint32_t index = 0;
+    Data& d = begin(target, duration, index);
+    d.drive = std::move(drive);
     return TweenHandle(index, d.generation);
 }
 
 TweenHandle TweenEngine::createTransform(Transform* t, Channel channel, const Vec3& endVector, const Quat& endRotation,
                                          float duration) {
-    const std::uint32_t index = allocate();
-    Data& d = slots_[index];
-    d.hasTarget = t != nullptr;
-    d.target = Ref<Object>(t);
-    d.duration = std::max(0.0f, duration);
+    std::uint32_t index = 0;
+    Data& d = begin(t, duration, index);
     d.channel = t ? channel : Channel::None;
     d.transform = t;
     d.endVector = endVector;
     d.endRotation = endRotation;
-    active_.push_back(index);
     return TweenHandle(index, d.generation);
 }
 
@@ -126,13 +128,10 @@ void TweenEngine::drive(Data& d, bool capture, float p) {
 }
 
 TweenSequence TweenEngine::createSequence(Object* target) {
-    const std::uint32_t index = allocate();
-    Data& d = slots_[index];
-    d.hasTarget = target != nullptr;
-    d.target = Ref<Object>(target);
+    std::uint32_t index = 0;
+    Data& d = begin(target, 0, index);
     d.isSequence = true;
     d.ease = Ease::Linear;
-    active_.push_back(index);
     return TweenSequence(TweenHandle(index, d.generation));
 }
 

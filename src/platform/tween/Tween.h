@@ -172,6 +172,8 @@ private:
     Data* lookup(const TweenHandle& h);
     const Data* lookup(const TweenHandle& h) const;
     std::uint32_t allocate();
+    // A fresh active tween slot on `target` lasting `duration`; its index goes to `index`.
+    Data& begin(Object* target, float duration, std::uint32_t& index);
     void release(std::uint32_t index);
     // Moves tween `d` to time `t` (after its delay); returns true when it has finished.
     bool advanceTo(Data& d, float t);

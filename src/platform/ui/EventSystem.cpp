@@ -26,12 +26,6 @@ void EventSystem::canvasesInDrawOrder(std::vector<Canvas*>& out) {
     });
 }
 
-std::vector<Canvas*> EventSystem::canvasesInDrawOrder() {
-    std::vector<Canvas*> out;
-    canvasesInDrawOrder(out);
-    return out;
-}
-
 // The pointer is tested against the UI several times a frame; these keep their capacity so that
 // no test allocates. Nothing they call comes back here.
 namespace {

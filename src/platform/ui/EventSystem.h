@@ -28,8 +28,7 @@ public:
     // Lays every canvas out now (the frame does it after update(), the renderer before drawing).
     static void layoutAll();
     // Root canvases in the order they draw (the last one is on top).
-    static std::vector<Canvas*> canvasesInDrawOrder();
-    static void canvasesInDrawOrder(std::vector<Canvas*>& out); // the same, into a kept buffer
+    static void canvasesInDrawOrder(std::vector<Canvas*>& out);
     // Pixels the pointer must travel before a press on a scroll view becomes a drag.
     static float dragThreshold();
 };

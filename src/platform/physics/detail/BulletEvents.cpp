@@ -199,8 +199,7 @@ void World::dispatchEvents() {
     for (std::size_t k = 0; k < events_.size(); ++k) {
         Event& e = events_[k];
         if (e.type != Event::Type::CollisionEnter) continue;
-        Event& d = e;
-        d.contactBegin = contacts.size();
+        e.contactBegin = contacts.size();
         const ColliderRec* a = touches_[e.touchBegin].a;
         const ColliderRec* b = touches_[e.touchBegin].b;
         for (std::size_t s = e.touchBegin; s < e.touchEnd; ++s) {
@@ -222,12 +221,12 @@ void World::dispatchEvents() {
                 cp.normal = normal;
                 cp.separation = pt.getDistance();
                 contacts.push_back(cp);
-                d.impulseOnA += normal * pt.getAppliedImpulse();
+                e.impulseOnA += normal * pt.getAppliedImpulse();
             }
         }
-        d.contactEnd = contacts.size();
-        if (a->owner) d.velocityA = toRr(a->owner->preStepVelocity);
-        if (b->owner) d.velocityB = toRr(b->owner->preStepVelocity);
+        e.contactEnd = contacts.size();
+        if (a->owner) e.velocityA = toRr(a->owner->preStepVelocity);
+        if (b->owner) e.velocityB = toRr(b->owner->preStepVelocity);
     }
 
     Runtime& runtime = Runtime::get();
@@ -262,17 +261,16 @@ void World::dispatchEvents() {
                 deliver(*self, *other, otherRef, [&](GameObject& go, Collider& o) { runtime.dispatchTriggerExit(go, o); });
                 break;
             case Event::Type::CollisionEnter: {
-                const Event& d = e;
                 Collision& c = scratchCollision_;
                 c.collider = other;
                 c.rigidbody = other->attachedRigidbody();
                 c.thisCollider = self;
-                c.contacts.assign(contacts.begin() + std::ptrdiff_t(d.contactBegin), contacts.begin() + std::ptrdiff_t(d.contactEnd));
+                c.contacts.assign(contacts.begin() + std::ptrdiff_t(e.contactBegin), contacts.begin() + std::ptrdiff_t(e.contactEnd));
                 const float sign = side == 0 ? 1.0f : -1.0f;
                 if (side == 1)
                     for (ContactPoint& cp : c.contacts) cp.normal = -cp.normal;
-                c.impulse = d.impulseOnA * sign;
-                c.relativeVelocity = side == 0 ? d.velocityB - d.velocityA : d.velocityA - d.velocityB;
+                c.impulse = e.impulseOnA * sign;
+                c.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
                 deliver(*self, *other, otherRef, [&](GameObject& go, Collider& o) {
                     c.collider = &o;
                     runtime.dispatchCollisionEnter(go, c);
