@@ -1,0 +1,28 @@
+"""Level 1."""
+from levelgen.level import enemy, level
+from levelgen.scenery import house, rock, tree
+
+NUMBER = 1
+
+
+def build():
+    # A gentle S-bend through a village: one enemy, then a pair, then one more.
+    wps = [(0, 0), (0, 14), (6, 26), (6, 40), (-2, 52), (-2, 66), (-2, 78)]
+    enemies = [
+        enemy("e1", "EnemyGrunt", [0.5, 0, 21]),
+        enemy("e2", "EnemyBlue", [5, 0, 47]),
+        enemy("e3", "EnemyGrunt", [7.5, 0, 48]),
+        enemy("e4", "EnemyBlue", [-2.5, 0, 60]),
+    ]
+    stages = [[], ["e1"], [], ["e2", "e3"], ["e4"], [], []]
+    scenery = [
+        tree("Tree 1", -5, 6, 1.1), tree("Tree 2", 5, 9, 0.9, 40), tree("Tree 3", -6, 18, 1.2, 80),
+        tree("Tree 4", 12, 22, 1.0), tree("Tree 5", 0, 32, 1.3, 20), tree("Tree 6", 12, 36, 0.9),
+        tree("Tree 7", -7, 44, 1.1), tree("Tree 8", 4, 58, 1.2), tree("Tree 9", -9, 62, 1.0),
+        tree("Tree 10", 3, 72, 1.1), tree("Tree 11", -8, 76, 1.3),
+        rock("Rock 1", 3, 4, 1.0, 30), rock("Rock 2", -3.5, 28, 1.3, 70), rock("Rock 3", 10, 44, 0.8),
+        rock("Rock 4", -6, 56, 1.1, 10),
+        house("House 1", -9, 30, 90, "HouseYellow"), house("House 2", 14, 30, -90, "HousePink"),
+        house("House 3", -10, 52, 90, "HouseBlue"), house("House 4", 6, 66, -90, "HouseYellow"),
+    ]
+    level(NUMBER, wps, stages, scenery, enemies, "Level 1: the village road.")
