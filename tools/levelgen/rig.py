@@ -1,6 +1,4 @@
 """The player's rig and the rope projectile templates."""
-import math
-
 from scenegen import comp, mr, obj
 
 # ---------------------------------------------------------------------------------------------
