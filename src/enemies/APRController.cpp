@@ -5,6 +5,7 @@
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/StateReset.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
@@ -465,5 +466,9 @@ RR_REGISTER_COMPONENT(APRController, t) {
     t.action("ActivateRagdoll", &APRController::ActivateRagdoll);
     t.action("DeactivateRagdoll", &APRController::DeactivateRagdoll);
 }
+
+// Every level starts with its characters free to walk, even if the last one ended while a
+// tutorial step held them still.
+RR_RESET_ON_SCENE_LOAD { APRController::moveMultiplier = 1; }
 
 } // namespace rr

@@ -103,7 +103,7 @@ public:
     bool inStress = false;             // stunned
     bool MoveOnBackup = false;         // MoveOn when the stun began
     float moveSpeed = 0;               // walking speed, units per second (each template sets it)
-    // Speed factor shared by every character; kept across level loads. The tutorial holds
+    // Speed factor shared by every character; 1 again at every scene load. The tutorial holds
     // everyone still with 0.
     static inline float moveMultiplier = 1;
     float turnSpeed = 6;

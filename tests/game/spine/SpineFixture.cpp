@@ -1,7 +1,6 @@
 #include "SpineFixture.h"
 
 #include "platform/save/SaveStore.h"
-#include "services/GX_ObjectPooler.h"
 
 #include <filesystem>
 #include <sstream>
@@ -15,13 +14,11 @@ void SpineFixture::SetUp() {
                   .string();
     std::filesystem::remove_all(saveDir);
     SaveStore::configure(saveDir);
-    reachedToken_ = GunMovement::OnReachedPoint.subscribe([this](int p) { reached.push_back(p); });
+    GunMovement::OnReachedPoint.subscribe([this](int p) { reached.push_back(p); });
 }
 
 void SpineFixture::TearDown() {
-    GunMovement::OnReachedPoint.unsubscribe(reachedToken_);
     RuntimeFixture::TearDown();
-    GX_ObjectPooler::Instance.reset();
     std::filesystem::remove_all(saveDir);
 }
 
