@@ -41,6 +41,9 @@ std::string CommandLine::usage() {
            "  --bot               let the built-in bot play through the pointer\n"
            "  --bot-idle          start play and never touch the screen\n"
            "  --bench             print frame-time figures at exit\n"
+           "  --verbose           print the game's info lines too (sounds, vibrations, haptics,\n"
+           "                      what ran); the same as --log-level info\n"
+           "  --log-level L       the least level printed: info, warning (default) or error\n"
            "  --help              this text\n";
 }
 
@@ -65,6 +68,15 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.botIdle = true;
         } else if (a == "--bench") {
             cl.bench = true;
+        } else if (a == "--verbose" || a == "-v") {
+            cl.logLevel = LogLevel::Info;
+        } else if (a == "--log-level") {
+            if (auto v = value(a)) {
+                if (*v == "info") cl.logLevel = LogLevel::Info;
+                else if (*v == "warning") cl.logLevel = LogLevel::Warning;
+                else if (*v == "error") cl.logLevel = LogLevel::Error;
+                else cl.errors.push_back("--log-level needs info, warning or error");
+            }
         } else if (a == "--frames") {
             if (auto v = value(a)) {
                 std::uint64_t n = 0;

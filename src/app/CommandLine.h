@@ -1,6 +1,8 @@
 #pragma once
 // The game's command line.
 
+#include "platform/core/Log.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,9 @@ struct CommandLine {
     bool bot = false;
     bool botIdle = false;
     bool bench = false;
+    // Lines below this level are not printed: by default warnings, errors and the result line
+    // only; --verbose (or --log-level info) adds the game's own lines (sounds, vibrations, ...).
+    LogLevel logLevel = LogLevel::Warning;
     std::vector<std::string> errors;
 
     static CommandLine parse(int argc, const char* const* argv);

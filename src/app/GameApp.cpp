@@ -29,6 +29,7 @@ GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
 GameApp::~GameApp() = default;
 
 bool GameApp::setUp() {
+    log::setMinimumLevel(options_.logLevel);
     runtime_ = std::make_unique<Runtime>();
     Random::seed(options_.seed);
     SaveStore::configure(options_.saveDir);
