@@ -31,6 +31,8 @@
 #include "services/VibrationManager.h"
 #include "weapon/GunMovement.h"
 
+#include <algorithm>
+
 namespace rr {
 
 namespace {
@@ -504,6 +506,21 @@ void Enemy::ExplodeAllPartBaloons(const std::vector<Ref<GameObject>>& parent) {
     std::vector<EnemyBaloonPart*> balloons;
     for (const auto& p : parent)
         if (p) p->getComponentsInChildren(balloons, false);
+    // Balloons that hold a part by their own joint hang elsewhere in the character; they go with
+    // the part too (else a lost hand would stay hanging from them).
+    if (!parent.empty()) {
+        std::vector<EnemyBaloonPart*> all;
+        gameObject()->getComponentsInChildren(all, false);
+        auto under = [&parent](const GameObject* part) {
+            for (const Transform* t = part ? part->transform() : nullptr; t; t = t->parent())
+                for (const auto& p : parent)
+                    if (p && p.get() == t->gameObject()) return true;
+            return false;
+        };
+        for (EnemyBaloonPart* b : all)
+            if (std::find(balloons.begin(), balloons.end(), b) == balloons.end() && under(b->tiedPart()))
+                balloons.push_back(b);
+    }
     const int n = static_cast<int>(balloons.size());
     for (int i = 0; i < n; ++i) balloons[static_cast<std::size_t>(i)]->Explode(i, n);
 }

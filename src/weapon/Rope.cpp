@@ -84,8 +84,8 @@ void Rope::onTriggerEnter(Collider& contact) {
     // Balloons pop on every contact, even after a hit; a balloon tied to a body part stands for it.
     EnemyBaloonPart* balloon = go->getComponent<EnemyBaloonPart>();
     if (balloon) {
-        if (auto* tied = go->getComponentInParent<ConfigurableJoint>())
-            if (Collider* partCollider = tied->gameObject()->getComponent<Collider>()) c = partCollider;
+        if (GameObject* tied = balloon->tiedPart())
+            if (Collider* partCollider = tied->getComponent<Collider>()) c = partCollider;
         balloon->Explode(0, 1);
     }
     if (hit) return;
