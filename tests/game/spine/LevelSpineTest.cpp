@@ -62,6 +62,20 @@ TEST_F(LevelSpineTest, WithoutHidingNothingIsHiddenAndNoHandlerIsAdded) {
     EXPECT_EQ(enemy(3, 0)->Id, 3001);
 }
 
+TEST_F(LevelSpineTest, StagesRegisterOnceWhateverCallsTheRegistration) {
+    LevelSpec spec;
+    spec.enemiesPerStage = {1, 1, 1};
+    spec.disableEnemies = true;
+    const std::size_t before = GunMovement::OnReachedPoint.count();
+    load(spec);
+    GX_WaypointInfo* registry = info()->waypointInfo.get();
+    registry->RegisterStages(); // a second caller, e.g. a menu that sets the level up again
+    EXPECT_EQ(GunMovement::OnReachedPoint.count(), before + 1) << "one reveal handler";
+    EXPECT_EQ(enemy(2, 0)->Id, 2001);
+    destroyImmediate(registry->gameObject());
+    EXPECT_EQ(GunMovement::OnReachedPoint.count(), before) << "and it leaves with the level";
+}
+
 TEST_F(LevelSpineTest, RevealLooksAheadByTheLevelsCount) {
     LevelSpec spec;
     spec.waypoints = 6;
@@ -81,14 +95,9 @@ TEST_F(LevelSpineTest, EmptyStagesLogAndFallBackToTheWaypoints) {
     LogCapture logs;
     LevelSpec spec;
     spec.waypoints = 5;
-    spec.enemiesPerStage = {};
-    // No stages at all in the registry's data.
-    spec.extraObjects = "";
+    spec.noStages = true; // no stages at all in the registry's data
     load(spec);
-    // The fixture writes one stage per waypoint; rebuild the registry's input as empty.
     auto* registry = info()->waypointInfo.get();
-    registry->stages.clear();
-    registry->RegisterStages();
     EXPECT_TRUE(logs.contains("Stage length is zero!", LogLevel::Error));
     EXPECT_EQ(registry->stages.size(), 5u);
     EXPECT_TRUE(registry->allEnemies.empty());

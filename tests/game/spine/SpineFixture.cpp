@@ -37,7 +37,9 @@ void SpineFixture::load(const LevelSpec& spec) {
     for (int w = 0; w < spec.waypoints; ++w)
         s << (w ? "," : "") << R"({"name": "W)" << w << R"(", "position": [0, 0, )" << w * spec.spacing << "]}";
     s << "]},";
-    const int stages = spec.enemiesPerStage.empty() ? spec.waypoints : static_cast<int>(spec.enemiesPerStage.size());
+    const int stages = spec.noStages                 ? 0
+                       : spec.enemiesPerStage.empty() ? spec.waypoints
+                                                      : static_cast<int>(spec.enemiesPerStage.size());
     s << R"({"id": "enemies", "name": "Enemies", "children": [)";
     bool first = true;
     for (int st = 0; st < stages; ++st) {

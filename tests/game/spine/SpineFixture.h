@@ -21,6 +21,7 @@ struct LevelSpec {
     int waypoints = 6;
     float spacing = 8;                  // units between waypoints along +Z
     std::vector<int> enemiesPerStage;   // stage s lists this many enemies (stages = waypoints when empty)
+    bool noStages = false;              // the registry's stage list is left out altogether
     bool disableEnemies = false;
     int enableEnemiesWayPointCount = 1;
     bool withRig = true;
