@@ -239,6 +239,23 @@ TEST_F(LevelSpineTest, PowerBarFillsCapsAndDrains) {
     EXPECT_EQ(data->powerLeft, 7);
 }
 
+TEST_F(LevelSpineTest, ASavedPowerOutsideTheBarIsBroughtWithinIt) {
+    LevelSpec spec;
+    load(spec);
+    frames(2);
+    auto* data = gm()->_SuperPowerData.get();
+    ASSERT_NE(data, nullptr);
+    const struct {
+        int saved, loaded;
+    } cases[] = {{-5, 0}, {35, 20}, {12, 12}};
+    for (const auto& c : cases) {
+        SaveStore::instance().save("qzTarnwickPowerLeft", c.saved);
+        data->powerLeft = 3;
+        gm()->LoadPower();
+        EXPECT_EQ(data->powerLeft, c.loaded) << "saved " << c.saved;
+    }
+}
+
 TEST_F(LevelSpineTest, RopeColoursFollowOwnedProjectiles) {
     LevelSpec spec;
     load(spec);
