@@ -408,7 +408,9 @@ void Enemy::SetActiveMeshes(bool value) {
     for (auto& m : balloonMeshes)
         if (m) m->setEnabled(value);
     if (value) {
-        setKinematicRange(0, kParts, true);
+        // All 15, the root too: physics moves nothing of the character while it grows.
+        for (auto& body : rb)
+            if (body) body->setKinematic(true);
         gameObject()->layer = kShownLayer;
         ChangeLayerRecursively(transform(), kShownLayer);
         transform()->setLocalScale(Vec3(0.1f));

@@ -323,6 +323,21 @@ TEST_F(BalanceTest, ShownByItsStageWhileSwayingItScalesInWhole) {
     EXPECT_GT(uprightness(apr), 0.99f);
 }
 
+TEST_F(BalanceTest, ShownByItsStageEveryPartIsKinematicUntilTheScaleInEnds) {
+    APRController* apr = spawn(Vec3(0));
+    frames(2);
+    Enemy* enemy = apr->gameObject()->getComponent<Enemy>();
+    ASSERT_TRUE(part(apr, 0)->gameObject()->compareTag("Root"));
+    enemy->SetActiveMeshes(true);
+    for (int f = 0; f < 25; ++f) {
+        frames(1);
+        for (std::size_t k = 0; k < apr->rb.size(); ++k)
+            ASSERT_TRUE(apr->rb[k]->isKinematic) << "part " << k << ", frame " << f << " of the scale-in";
+    }
+    seconds(0.2f);
+    for (std::size_t k = 0; k < apr->rb.size(); ++k) EXPECT_FALSE(apr->rb[k]->isKinematic) << "part " << k;
+}
+
 TEST_F(BalanceTest, BarrelImpactBreaksTheFirstEightToTenJointsOnce) {
     std::set<int> seen;
     for (std::uint64_t seed = 1; seed <= 24; ++seed) {
