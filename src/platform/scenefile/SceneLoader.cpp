@@ -388,6 +388,7 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
         if (!FieldCodec<std::string>::read(name, *n, ctx)) return nullptr;
     }
     GameObject* go = Runtime::get().createStagedObject(name, parent, scene);
+    if (const Json* t = json::find(*node, "$template"); t && t->is_string()) go->templateName = t->get<std::string>();
 
     auto declare = [&](const Json* idJson, IdScope* scope, const char* key) {
         if (!idJson) return true;
