@@ -16,6 +16,7 @@ class GameObject;
 
 class EnemyBaloonPart : public Component {
 public:
+    // --- Level data (scene-file fields) ---
     Color effectColor;
     Color textureColor;
     bool useTextureColor = false;

@@ -2,7 +2,7 @@
 // drives, the ground check's switching between held and limp, the barrel impact, the one jump,
 // landing and the pose reset.
 
-#include "RagdollFixture.h"
+#include "game/support/RagdollFixture.h"
 
 #include "enemies/FeetContact.h"
 #include "platform/core/Log.h"

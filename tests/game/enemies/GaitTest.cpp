@@ -2,7 +2,7 @@
 // alternating steps, turning toward the player, the stun, the idle sway and the shared speed
 // factor.
 
-#include "RagdollFixture.h"
+#include "game/support/RagdollFixture.h"
 
 #include "enemies/FollowPlayer.h"
 #include "platform/core/Runtime.h"

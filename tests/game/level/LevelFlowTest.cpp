@@ -1,6 +1,6 @@
-// The level spine: stage numbering and hiding, stop occupancy, the rig's travel, win and loss.
+// The level flow: stage numbering and hiding, stop occupancy, the rig's travel, win and loss.
 
-#include "SpineFixture.h"
+#include "game/support/LevelFixture.h"
 
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Log.h"
@@ -13,9 +13,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class LevelSpineTest : public SpineFixture {};
+class LevelFlowTest : public LevelFixture {};
 
-TEST_F(LevelSpineTest, StagesNumberEnemiesAndHideLaterStages) {
+TEST_F(LevelFlowTest, StagesNumberEnemiesAndHideLaterStages) {
     LevelSpec spec;
     spec.waypoints = 5;
     spec.enemiesPerStage = {2, 0, 3, 1};
@@ -52,7 +52,7 @@ TEST_F(LevelSpineTest, StagesNumberEnemiesAndHideLaterStages) {
     EXPECT_EQ(enemy(3, 0)->gameObject()->layer, hidden);
 }
 
-TEST_F(LevelSpineTest, WithoutHidingNothingIsHiddenAndNoHandlerIsAdded) {
+TEST_F(LevelFlowTest, WithoutHidingNothingIsHiddenAndNoHandlerIsAdded) {
     LevelSpec spec;
     spec.enemiesPerStage = {2, 0, 3, 1};
     const std::size_t before = GunMovement::OnReachedPoint.count();
@@ -62,7 +62,7 @@ TEST_F(LevelSpineTest, WithoutHidingNothingIsHiddenAndNoHandlerIsAdded) {
     EXPECT_EQ(enemy(3, 0)->Id, 3001);
 }
 
-TEST_F(LevelSpineTest, StagesRegisterOnceWhateverCallsTheRegistration) {
+TEST_F(LevelFlowTest, StagesRegisterOnceWhateverCallsTheRegistration) {
     LevelSpec spec;
     spec.enemiesPerStage = {1, 1, 1};
     spec.disableEnemies = true;
@@ -76,7 +76,7 @@ TEST_F(LevelSpineTest, StagesRegisterOnceWhateverCallsTheRegistration) {
     EXPECT_EQ(GunMovement::OnReachedPoint.count(), before) << "and it leaves with the level";
 }
 
-TEST_F(LevelSpineTest, RevealLooksAheadByTheLevelsCount) {
+TEST_F(LevelFlowTest, RevealLooksAheadByTheLevelsCount) {
     LevelSpec spec;
     spec.waypoints = 6;
     spec.enemiesPerStage = {1, 1, 1, 1, 1};
@@ -91,7 +91,7 @@ TEST_F(LevelSpineTest, RevealLooksAheadByTheLevelsCount) {
     EXPECT_EQ(enemy(4, 0)->gameObject()->layer, hidden);
 }
 
-TEST_F(LevelSpineTest, EmptyStagesLogAndFallBackToTheWaypoints) {
+TEST_F(LevelFlowTest, EmptyStagesLogAndFallBackToTheWaypoints) {
     LogCapture logs;
     LevelSpec spec;
     spec.waypoints = 5;
@@ -105,7 +105,7 @@ TEST_F(LevelSpineTest, EmptyStagesLogAndFallBackToTheWaypoints) {
     EXPECT_EQ(info()->lastPoint->gameObject()->name, "W3");
 }
 
-TEST_F(LevelSpineTest, RigWaitsForEnemiesPassesClearedStopsAndWinsAtTheSecondToLastWaypoint) {
+TEST_F(LevelFlowTest, RigWaitsForEnemiesPassesClearedStopsAndWinsAtTheSecondToLastWaypoint) {
     LevelSpec spec;
     spec.waypoints = 6;
     spec.enemiesPerStage = {0, 2, 0, 1, 0, 0};
@@ -146,7 +146,7 @@ TEST_F(LevelSpineTest, RigWaitsForEnemiesPassesClearedStopsAndWinsAtTheSecondToL
     EXPECT_TRUE(r->Finish) << "all three enemies of the level are down";
 }
 
-TEST_F(LevelSpineTest, CheckAutoRunForAnotherStopChangesNothing) {
+TEST_F(LevelFlowTest, CheckAutoRunForAnotherStopChangesNothing) {
     LevelSpec spec;
     spec.enemiesPerStage = {0, 1, 0, 0, 0, 0};
     load(spec);
@@ -160,7 +160,7 @@ TEST_F(LevelSpineTest, CheckAutoRunForAnotherStopChangesNothing) {
     EXPECT_TRUE(r->move);
 }
 
-TEST_F(LevelSpineTest, RigWaitsForTheGameplayCameraAndHaltsWithShouldStop) {
+TEST_F(LevelFlowTest, RigWaitsForTheGameplayCameraAndHaltsWithShouldStop) {
     LevelSpec spec;
     load(spec);
     frames(2);
@@ -185,7 +185,7 @@ TEST_F(LevelSpineTest, RigWaitsForTheGameplayCameraAndHaltsWithShouldStop) {
     EXPECT_GT(rig()->transform()->position().z, z);
 }
 
-TEST_F(LevelSpineTest, LoseGameActsOnce) {
+TEST_F(LevelFlowTest, LoseGameActsOnce) {
     LevelSpec spec;
     load(spec);
     frames(2);
@@ -200,7 +200,7 @@ TEST_F(LevelSpineTest, LoseGameActsOnce) {
     EXPECT_EQ(rig()->transform()->position(), p) << "a lost level stops the rig";
 }
 
-TEST_F(LevelSpineTest, FloorTablesInitialiseOnceAndIgnoreStopsOutsideTheChain) {
+TEST_F(LevelFlowTest, FloorTablesInitialiseOnceAndIgnoreStopsOutsideTheChain) {
     LevelSpec spec;
     load(spec);
     frames(2);
@@ -212,7 +212,7 @@ TEST_F(LevelSpineTest, FloorTablesInitialiseOnceAndIgnoreStopsOutsideTheChain) {
     EXPECT_EQ(gm()->EnemyOnFloor.count(17), 0u);
 }
 
-TEST_F(LevelSpineTest, PowerBarFillsCapsAndDrains) {
+TEST_F(LevelFlowTest, PowerBarFillsCapsAndDrains) {
     LevelSpec spec;
     load(spec);
     frames(2);
@@ -239,7 +239,7 @@ TEST_F(LevelSpineTest, PowerBarFillsCapsAndDrains) {
     EXPECT_EQ(data->powerLeft, 7);
 }
 
-TEST_F(LevelSpineTest, ASavedPowerOutsideTheBarIsBroughtWithinIt) {
+TEST_F(LevelFlowTest, ASavedPowerOutsideTheBarIsBroughtWithinIt) {
     LevelSpec spec;
     load(spec);
     frames(2);
@@ -256,7 +256,7 @@ TEST_F(LevelSpineTest, ASavedPowerOutsideTheBarIsBroughtWithinIt) {
     }
 }
 
-TEST_F(LevelSpineTest, RopeColoursFollowOwnedProjectiles) {
+TEST_F(LevelFlowTest, RopeColoursFollowOwnedProjectiles) {
     LevelSpec spec;
     load(spec);
     gm()->AllColor = {Color::red(), Color::green(), Color::blue(), Color::white(), Color::black(), Color::yellow()};

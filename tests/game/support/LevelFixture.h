@@ -1,6 +1,6 @@
 #pragma once
-// Builds small level scenes for the spine tests from JSON text: a waypoint chain, stages of
-// stand-in enemies, the game manager, the camera rig and the player's rig.
+// Builds small level scenes from JSON text for the level, weapon and services tests: a waypoint
+// chain, stages of stand-in enemies, the game manager, the camera rig and the player's rig.
 
 #include "enemies/Enemy.h"
 #include "level/GX_LevelInfo.h"
@@ -28,7 +28,7 @@ struct LevelSpec {
     std::string extraObjects;           // more JSON objects, comma-separated
 };
 
-class SpineFixture : public RuntimeFixture {
+class LevelFixture : public RuntimeFixture {
 protected:
     void SetUp() override;
     void TearDown() override;

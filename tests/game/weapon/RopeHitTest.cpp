@@ -1,7 +1,7 @@
 // The projectile's hit table: the uncounted first contact, what each tag does, balloons, the
 // push of every part, and real flights into a character.
 
-#include "CombatFixture.h"
+#include "game/support/CombatFixture.h"
 
 #include "enemies/EnemyBaloonPart.h"
 #include "enemies/EnemyRandomWeapon.h"
