@@ -405,7 +405,7 @@ void APRController::pushFoot(BodyParts foot) {
 void APRController::stepLeg(const Leg& leg, float dt) {
     if (leg.stepping) {
         leg.timer += dt;
-        pushFoot(BodyParts::LeftFoot);
+        pushFoot(BodyParts::LeftFoot); // either leg's step presses that same body (see pushFoot)
         if (WalkForward) {
             bend(leg.upper, 0.09f);
             bend(leg.lower, -0.09f * 2);
