@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "services/AudioManager.h"
+#include "services/GameConstants.h"
 #include "services/VibrationManager.h"
 #include "weapon/GunMovement.h"
 #include "weapon/PlayerManager.h"
@@ -104,7 +105,7 @@ void UiManager::HasPower() {
     tween::scale(_gamePlayBtns[1]->transform(), 1.2f, 0.2f)
         .setEase(Ease::InOutBounce)
         .setLoops(-1, LoopType::Yoyo)
-        .setId(23);
+        .setId(tween_id::SuperPowerButtonPulse);
 }
 
 void UiManager::ChangePowerSprite(const SpriteRef& sprite) {
