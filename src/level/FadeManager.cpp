@@ -110,6 +110,7 @@ void FadeManager::Fade(int index, bool next) {
 }
 
 void FadeManager::FadeDown(int c) {
+    log::debug("fade: down, then the menu with {}", c);
     if (!FadeUI) {
         if (UiManager::instance) UiManager::instance->FadeBackToMenu(c);
         return;
@@ -117,9 +118,11 @@ void FadeManager::FadeDown(int c) {
     Image* image = FadeUI.get();
     tween::color(image, colorAt(kCover), fadeDuration);
     TweenSequence seq = tween::sequence(gameObject());
-    seq.append(tween::color(image, colorAt(kCover), fadeDuration).onComplete([c] {
+    // (A sequence runs its own callbacks, not those of the tweens in it.)
+    seq.append(tween::color(image, colorAt(kCover), fadeDuration));
+    seq.appendCallback([c] {
         if (UiManager::instance) UiManager::instance->FadeBackToMenu(c);
-    }));
+    });
     seq.append(tween::color(image, colorAt(kReveal), std::max(0.0f, fadeDuration - kFadeDownRevealShortening)));
 }
 

@@ -358,7 +358,8 @@ void UiManager::OnPlayBtn() {
     if (logoUI) {
         Ref<GameObject> logo = logoUI;
         tween::kill(logo.get(), false);
-        seq.append(tween::scale(logo->transform(), 0.0f, 0.1f).onComplete([logo] { setActive(logo, false); }));
+        seq.append(tween::scale(logo->transform(), 0.0f, 0.1f));
+        seq.appendCallback([logo] { setActive(logo, false); });
     }
     seq.appendCallback([self = Ref<UiManager>(this)] {
         if (self && self->SettingOn) self->OnSettingClick();
@@ -574,10 +575,10 @@ Sequence UiManager::AnimateCoin(int c, int status, bool shop, bool justShowTheCo
             const Vec3 home = ct->position();
             TweenSequence seq = tween::sequence(ct->gameObject());
             seq.append(tween::scale(ct, 1.0f, _scaleSpeed));
-            seq.append(tween::move(ct, TargetPos->position(), _moveSpeed).setEase(Ease::Linear).onComplete(
-                [self = Ref<UiManager>(this)] {
-                    if (self) self->CoinReach();
-                }));
+            seq.append(tween::move(ct, TargetPos->position(), _moveSpeed).setEase(Ease::Linear));
+            seq.appendCallback([self = Ref<UiManager>(this)] {
+                if (self) self->CoinReach();
+            });
             seq.append(tween::scale(ct, 0.0f, 0.1f));
             seq.append(tween::move(ct, home, 0.01f));
         }
@@ -652,6 +653,7 @@ void UiManager::OnRestartBtnClick() {
 }
 
 void UiManager::FadeBackToMenu(int c) {
+    log::debug("menu: back from the fade with {}", c);
     showPanel(kBlockPanel, false);
     if (c == 1) {
         if (TakeNewGun::Instance) TakeNewGun::Instance->ChangeCam();

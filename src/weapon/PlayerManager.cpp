@@ -42,7 +42,7 @@ void PlayerManager::start() {
 
 void PlayerManager::Init() {
     if (gunData) gunData->GunsSetup();
-    else log::warningOn(gameObject(), "the loadout has no gun catalogue (GX_GunData); no rig is built");
+    else if (guns.empty()) log::warningOn(gameObject(), "the loadout has no gun catalogue (GX_GunData) and no rig");
     PlayerGuns[0] = true;
     ProjectileId = 0;
     PlayerLevel = 1;
@@ -181,6 +181,7 @@ RR_REGISTER_COMPONENT(PlayerManager, t) {
     t.field("gunMode", &PlayerManager::gunMode);
     t.field("gunData", &PlayerManager::gunData);
     t.field("superPowers", &PlayerManager::superPowers);
+    t.field("guns", &PlayerManager::guns);
     t.field("GunFireDelay", &PlayerManager::GunFireDelay);
     t.action("TakeRandomGun", static_cast<void (PlayerManager::*)()>(&PlayerManager::TakeRandomGun));
     t.action("ChangePlayerGun", &PlayerManager::ChangePlayerGun);

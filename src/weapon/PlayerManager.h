@@ -23,9 +23,10 @@ public:
     GunMode gunMode = GunMode::UseTransform;          // how guns recoil and idle
     Ref<GX_GunData> gunData;                          // the catalogue (the one on this object when not set)
     std::vector<Ref<BaseSuperPower>> superPowers;     // drawn from when the level asks for any power
+    std::vector<Ref<GunMovement>> guns;               // every rig, in build order (the catalogue's
+                                                      // rigs are appended); a gun id indexes it
 
     // --- Runtime state ---
-    std::vector<Ref<GunMovement>> guns;               // every built rig; a gun id indexes it
     IntBoolMap PlayerGuns;                            // owned gun ids
     int gunID = 0;                                    // the active rig
     float GunFireDelay = 0.2f;                        // saved fire delay, given to the gun at play start
