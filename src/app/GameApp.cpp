@@ -99,12 +99,12 @@ void GameApp::printFinished() {
     std::fflush(stdout);
 }
 
-void GameApp::printClosing() {
-    printFinished();
+std::vector<std::string> GameApp::closingLines() {
+    std::vector<std::string> lines;
+    for (const auto& r : session_.takeNew()) lines.push_back(GameSession::describe(r));
     const auto& done = session_.finished();
     // A run stopped by a limit (or a window closed) inside a level says how far that level got.
-    if (session_.levelNumber() > 0 && (!stop_ || stoppedInLevel_))
-        std::printf("%s\n", GameSession::describe(session_.current()).c_str());
+    if (session_.levelNumber() > 0 && (!stop_ || stoppedInLevel_)) lines.push_back(GameSession::describe(session_.current()));
     if (options_.levels) {
         const int from = options_.levels->first, to = options_.levels->second;
         int won = 0;
@@ -114,8 +114,9 @@ void GameApp::printClosing() {
                     ++won;
                     break;
                 }
-        std::printf("result: won %d of %d levels\n", won, to - from + 1);
+        lines.push_back(format("result: won {} of {} levels", won, to - from + 1));
     }
+    return lines;
 }
 
 bool GameApp::screenshotDue() {
@@ -173,11 +174,13 @@ int GameApp::run() {
     if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
     if (options_.botIdle) bot_.idle = true;
     const int code = presentation_ ? runWindowed() : runHeadless();
+    // Read before quitting: the level's scene goes with it.
+    const std::vector<std::string> closing = closingLines();
     runtime_->quit();
     if (presentation_) presentation_->stop();
     log::info("ran {} frames ({} s simulated)", frames_, simulatedSeconds_);
     if (options_.bench) std::printf("%s\n", bench_.report().c_str());
-    printClosing();
+    for (const std::string& line : closing) std::printf("%s\n", line.c_str());
     return code;
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rr {
 
@@ -36,7 +37,7 @@ private:
     // Prints the result lines of levels left since the last call.
     void printFinished();
     // The closing lines of a run: the level being played, and with --levels the summary.
-    void printClosing();
+    std::vector<std::string> closingLines();
     // --screenshot-when: the named object has shown for long enough.
     bool screenshotDue();
 
