@@ -68,8 +68,8 @@ void SoundPlayer::StopSound(SoundEffects::SfxType kind) {
 
 Sequence SoundPlayer::FadeOut(Ref<AudioSource> source) {
     while (source && source->volume > 0) {
-        source->volume = std::max(0.0f, source->volume - Time::deltaTime() / kFadeOutSeconds);
         co_await nextFrame();
+        if (source) source->volume = std::max(0.0f, source->volume - Time::deltaTime() / kFadeOutSeconds);
     }
 }
 
@@ -78,9 +78,10 @@ Sequence SoundPlayer::PitchGlide(Ref<AudioSource> source, float from, float to) 
     source->pitch = from;
     const float step = std::fabs(from - to) / kGlideSteps;
     while (source && source->pitch != to) {
+        co_await nextFrame();
+        if (!source) break;
         const float p = source->pitch;
         source->pitch = p > to ? std::max(to, p - step) : std::min(to, p + step);
-        co_await nextFrame();
     }
 }
 
