@@ -33,12 +33,14 @@ def new_gun_preview(gun_id):
                                                      {"time": 6, "value": [0, 360, 0]}]}]}],
                 states=[{"name": "Spin", "clip": "Spin", "loop": True}])
     stage = obj("Stage", active=False, layer="Preview", children=[
-        obj("Plinth", [0, -0.35, 0], None, [2.6, 0.2, 2.6], [mr("cylinder", "PreviewFloor")], layer="Preview"),
-        obj("Turntable", [0, 0.55, 0], comps=[spin], layer="Preview", children=[
-            instance(blueprint, "Gun", [0, 0, 0], [0, -90, 0], 1.7, layer="Preview")]),
+        obj("Plinth", [0, -0.2, 0], None, [1.2, 0.1, 1.2], [mr("cylinder", "PreviewFloor")], layer="Preview"),
+        obj("Turntable", [0, 0.35, 0], comps=[spin], layer="Preview", children=[
+            instance(blueprint, "Gun", [0, 0, 0], [0, -90, 0], 0.8, layer="Preview")]),
     ])
-    cam = obj("PreviewCamera", [0, 1.4, -4.2], [14, 0, 0], active=False, id="previewCam", comps=[
-        comp("Camera", fieldOfView=45, clearFlags="SolidColor", clearColor="#ffcf5c", depth=5, cullingMask=["Preview"])])
+    # It sees the stage's models (their parts are on the Default layer); the level is far above.
+    cam = obj("PreviewCamera", [0, 1.9, -7.5], [12, 0, 0], active=False, id="previewCam", comps=[
+        comp("Camera", fieldOfView=40, clearFlags="SolidColor", clearColor="#ffcf5c", depth=5,
+             cullingMask=["Preview", "Default"])])
     return obj("NewGunPreview", [0, -200, 0], comps=[
         comp("TakeNewGun", _newItemCamera="#previewCam", _normalCam="#mainCamera", GunID=gun_id)], children=[stage, cam])
 

@@ -68,7 +68,11 @@ def label(text, size, color="#ffffff", outline=INK, pos=(0, 6), **f):
 
 
 def button(name, rt, colour, clicks, children=(), sprite="button", id=None, active=True, scale=None, **imgf):
-    o = obj(name, comps=[rt, img(sprite, colour, **imgf), comp("Button", onClick=clicks), shadow(-10, 12)],
+    # Round buttons carry their lip in the sprite; a rectangular shadow would square them off.
+    comps = [rt, img(sprite, colour, **imgf), comp("Button", onClick=clicks)]
+    if sprite in ("button", "pill"):
+        comps.append(shadow(-10, 12))
+    o = obj(name, comps=comps,
             children=list(children), scale=scale, active=active)
     if id:
         o["id"] = id
@@ -285,7 +289,9 @@ def screen(name, title, colour, back_calls, id, extra=()):
 
 def new_gun_panel():
     # Nearly clear, but it catches touches: nothing under the offer can be pressed through it.
-    return obj("NewGunPanel", active=False, id="newGunPanel", comps=[stretch(), img(None, "#00000001")], children=[
+    # Opaque, so the win panel below is hidden; the offered gun turns in front of it (it is closer
+    # to the preview camera than the canvas plane).
+    return obj("NewGunPanel", active=False, id="newGunPanel", comps=[stretch(), img(None, "#ffcf5c")], children=[
         ribbon("NEW GUN!", RED, pos=(0, 0)) | {"components": [rect(TOP, None, C, (960, 190), (0, -300)),
                                                                img("ribbon", RED, raycastTarget=False)]},
         obj("GunName", comps=[rect(TOP, None, C, (900, 110), (0, -470)), txt("ROPE CANNON", 84, YELLOW, INK, 0.14)]),
@@ -340,7 +346,8 @@ def menu_canvas():
     ]
     return obj("MenuCanvas", id="menu", layer="UI", comps=[
         comp("RectTransform"),
-        comp("Canvas", renderMode="ScreenSpaceOverlay", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5),
+        # Expand: the whole 1080 x 1920 layout always fits, on tall phones and in wide windows.
+        comp("Canvas", renderMode="ScreenSpaceOverlay", referenceResolution=[1080, 1920], expand=True),
         ui,
     ], children=children)
 
