@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include "enemies/BodyPart.h"
 #include "enemies/Enemy.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/window/Screen.h"
+#include "services/GameConstants.h"
 #include "weapon/GunMovement.h"
 #include "weapon/RopeGun.h"
 
@@ -23,10 +25,9 @@
 namespace rr {
 
 namespace {
-constexpr int kHiddenLayer = 29;
-// Part-table indices the bot aims at, best first: the head ends a character soonest, the body
-// next; the root launches it.
-constexpr int kPreferredParts[] = {2, 1, 0};
+// The parts the bot aims at, best first: the head ends a character soonest, the body next; the
+// root launches it.
+constexpr Part kPreferredParts[] = {Part::Head, Part::Body, Part::Root};
 
 // The menu buttons the bot taps, by object name.
 constexpr std::string_view kPlayButton = "PlayButton";
@@ -52,7 +53,7 @@ bool Bot::aimPoint(const Vec3& target, Vec2& screen) const {
     Camera* cam = Camera::main();
     RopeGun* gun = activeGun();
     if (!cam || !gun) return false;
-    // The gun turns its forward axis toward the world point 10 units in front of the camera
+    // The gun turns its forward axis toward the world point kAimDepth in front of the camera
     // under the pointer; find that point on the line from the gun to the target.
     const Vec3 gunPos = gun->transform()->position();
     const Vec3 camPos = cam->transform()->position();
@@ -60,7 +61,7 @@ bool Bot::aimPoint(const Vec3& target, Vec2& screen) const {
     const Vec3 dir = math::normalized(target - gunPos);
     const float along = glm::dot(dir, camFwd);
     if (along < 0.05f) return false; // behind or beside the camera
-    const float s = (10.0f - glm::dot(gunPos - camPos, camFwd)) / along;
+    const float s = (kAimDepth - glm::dot(gunPos - camPos, camFwd)) / along;
     const Vec3 aim = gunPos + dir * s;
     const Vec3 p = cam->worldToScreenPoint(aim);
     if (p.z <= 0) return false;
@@ -80,8 +81,8 @@ Transform* Bot::chooseTarget() {
     float bestScore = std::numeric_limits<float>::infinity();
     findObjectsOfType(enemies_);
     for (Enemy* e : enemies_) {
-        if (e->dead || e->isHostage || e->gameObject()->layer == kHiddenLayer || e->rb.size() < 3) continue;
-        RigidBody* body = e->rb[1].get();
+        if (e->dead || e->isHostage || e->gameObject()->layer == kHiddenEnemyLayer) continue;
+        RigidBody* body = partEntry(e->rb, Part::Body);
         if (!body) continue;
         const float d = math::distance(from, body->transform()->position());
         if (d > maxRange) continue;
@@ -97,9 +98,8 @@ Transform* Bot::chooseTarget() {
     enemy_ = best;
     part_.reset();
     if (!best) return nullptr;
-    for (int index : kPreferredParts) {
-        if (index >= static_cast<int>(best->rb.size())) continue;
-        RigidBody* b = best->rb[static_cast<std::size_t>(index)].get();
+    for (Part p : kPreferredParts) {
+        RigidBody* b = partEntry(best->rb, p);
         Vec2 screen;
         if (b && aimPoint(b->transform()->position(), screen)) {
             part_ = b->transform();

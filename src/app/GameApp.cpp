@@ -171,6 +171,9 @@ int GameApp::run() {
         return 1;
     }
     if (!loadFirstScene()) return 1;
+    // The level chosen on the command line is played, not the saved one (its start comes with
+    // the first frame; later scenes are caught as they load, in followLevels).
+    if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
     if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
     if (options_.botIdle) bot_.idle = true;
     const int code = presentation_ ? runWindowed() : runHeadless();

@@ -20,6 +20,7 @@
 #include "platform/ui/UiTweens.h"
 #include "platform/window/Screen.h"
 #include "services/AudioManager.h"
+#include "services/GameConstants.h"
 #include "services/VibrationManager.h"
 #include "weapon/GX_SuperPowerData.h"
 #include "weapon/GunMovement.h"
@@ -260,13 +261,13 @@ void UiManager::CheckProfile() {
 void UiManager::CheckCoinShop() {
     const GX_LevelInfo* info = GX_LevelInfo::instance.get();
     if (info && !info->showShopPanel) return;
-    tween::kill(kShopPulseTween, false);
+    tween::kill(tween_id::ShopButtonPulse, false);
     if (coin >= kShopPulseCoins && shopBtn) {
         Transform* b = shopBtn.get();
         TweenSequence seq = tween::sequence(b->gameObject());
         seq.append(tween::scale(b, 1.0f, 0.01f));
         seq.append(tween::scale(b, 1.1f, 0.3f).setLoops(-1, LoopType::Yoyo));
-        seq.setId(kShopPulseTween);
+        seq.setId(tween_id::ShopButtonPulse);
     }
 }
 
@@ -434,7 +435,7 @@ void UiManager::HasPower() {
     tween::scale(_gamePlayBtns[kSuperPowerButton]->transform(), 1.2f, 0.2f)
         .setEase(Ease::InOutBounce)
         .setLoops(-1, LoopType::Yoyo)
-        .setId(kSuperPowerPulseTween);
+        .setId(tween_id::SuperPowerButtonPulse);
 }
 
 void UiManager::OnSuperPowerClick() {
@@ -443,7 +444,7 @@ void UiManager::OnSuperPowerClick() {
     GX_SuperPowerData* data = gm ? gm->_SuperPowerData.get() : nullptr;
     if (!data || data->powerLeft < kFullBar) return;
     if (PlayerManager* loadout = PlayerManager::Instance.get()) loadout->ActivateRandomSuperPower();
-    tween::kill(kSuperPowerPulseTween, false);
+    tween::kill(tween_id::SuperPowerButtonPulse, false);
     if (static_cast<int>(_gamePlayBtns.size()) > kSuperPowerButton && _gamePlayBtns[kSuperPowerButton]) {
         Transform* b = _gamePlayBtns[kSuperPowerButton]->transform();
         TweenSequence seq = tween::sequence(b->gameObject());

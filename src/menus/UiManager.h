@@ -51,9 +51,6 @@ public:
     static constexpr int kPulsingStartButtons[] = {0, 5}; // in _startPanelBtns
     static constexpr int kClaimGunButton = 0;      // in _takeNewGunBtns
     static constexpr int kSkipGunButton = 1;
-    // Tween ids.
-    static constexpr int kShopPulseTween = 5;
-    static constexpr int kSuperPowerPulseTween = 23;
     // Finish codes of LevelFinish.
     static constexpr int kWon = 1;
     static constexpr int kLost = 2;
