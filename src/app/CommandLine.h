@@ -15,18 +15,24 @@ struct CommandLine {
     bool help = false;
     std::optional<std::uint64_t> frames;  // stop after this many frames
     std::optional<double> seconds;        // stop after this much simulated time
-    std::optional<int> level;             // "Level N"
+    std::optional<int> level;             // start at "Level N" (not at the saved level)
+    std::optional<std::pair<int, int>> levels; // play levels A to B in a row, then stop
     std::string scene;                    // a scene file under assets/ instead of a level
     std::uint64_t seed = 1;
     std::string saveDir;
     std::string screenshot;               // PNG of the last rendered frame
+    // Take the screenshot (and stop) this long after an object of that name first shows.
+    std::string screenshotWhen;
+    double screenshotDelay = 0;
+    std::optional<double> unfocusAt;      // the window loses the focus at this simulated time
     std::optional<std::pair<float, float>> hold; // hold the pointer at this screen point
     std::optional<std::pair<int, int>> window;   // window size in points (default 540 x 960)
     bool bot = false;
     bool botIdle = false;
     bool bench = false;
-    // Lines below this level are not printed: by default warnings, errors and the result line
-    // only; --verbose (or --log-level info) adds the game's own lines (sounds, vibrations, ...).
+    // Lines below this level are not printed: by default warnings, errors and the result lines
+    // only; --verbose (--log-level debug) adds the game's traces (sounds, vibrations, haptics,
+    // bot taps, fades), --log-level info only what ran.
     LogLevel logLevel = LogLevel::Warning;
     std::vector<std::string> errors;
 

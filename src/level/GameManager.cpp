@@ -150,6 +150,8 @@ void GameManager::TakeSpecialPower() {
 
 void GameManager::LoseGame() {
     if (loseGame) return;
+    // A finished level is final: an enemy reaching the rig after the win loses nothing.
+    if (UiManager::instance && UiManager::instance->FinishGame) return;
     if (AudioManager::instance) AudioManager::instance->Play(20);
     loseGame = true;
     if (UiManager::instance) UiManager::instance->LevelFinish(2);

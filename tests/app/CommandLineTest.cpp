@@ -20,8 +20,9 @@ TEST(CommandLineTest, TheConsoleIsQuietUnlessAskedForMore) {
         LogLevel level;
     } cases[] = {
         {{"--headless", "--bot"}, LogLevel::Warning},
-        {{"--verbose"}, LogLevel::Info},
-        {{"-v"}, LogLevel::Info},
+        {{"--verbose"}, LogLevel::Debug},
+        {{"-v"}, LogLevel::Debug},
+        {{"--log-level", "debug"}, LogLevel::Debug},
         {{"--log-level", "info"}, LogLevel::Info},
         {{"--log-level", "error"}, LogLevel::Error},
         {{"--verbose", "--log-level", "warning"}, LogLevel::Warning}, // the last one says

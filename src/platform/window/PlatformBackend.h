@@ -16,6 +16,9 @@ struct WindowSettings {
     int width = 540;
     int height = 960;
     bool resizable = true;
+    // A resized window snaps back to the width : height of its first size (portrait stays
+    // portrait); fullscreen fills the display whatever its shape.
+    bool keepAspect = true;
     bool vsync = true;
 };
 
@@ -43,6 +46,10 @@ public:
     // False when frames go nowhere visible (an offscreen driver): the loop then steps fixed
     // frames instead of real time, and no sound card is opened.
     virtual bool presentsToScreen() const = 0;
+    // Fills the display (desktop fullscreen) or goes back to the window; back-ends without
+    // windows ignore it.
+    virtual void setFullscreen(bool /*on*/) {}
+    virtual bool fullscreen() const { return false; }
 };
 
 // The SDL2 back-end (desktop, Android). Honours SDL_VIDEODRIVER=offscreen for display-less runs.
