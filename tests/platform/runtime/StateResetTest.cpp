@@ -1,10 +1,12 @@
 // What a run leaves outside its objects (a load error, a chosen assets folder, cached assets and
-// templates, the save store, a changed collision matrix) does not reach the next runtime, and
+// templates, the save store, a changed collision matrix, a window's size and focus, vibrations
+// still due) does not reach the next runtime, and
 // scene-load state starts again with each scene.
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/StateReset.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/physics/Physics.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scenefile/Assets.h"
@@ -12,6 +14,7 @@
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/SceneManager.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "platform/window/Screen.h"
 #include "support/RuntimeFixture.h"
 
 #include <filesystem>
@@ -89,6 +92,31 @@ TEST_F(StateResetTest, ANewRuntimeKeepsNothingTheLastOneLoadedOrChanged) {
     EXPECT_FALSE(Layers::collides(projectile, projectile)) << "as loaded from the project file, not the defaults";
     Assets::setRoot(dir);
     EXPECT_EQ(tally(), 9) << "the next run reads the file again";
+}
+
+TEST_F(StateResetTest, ANewRuntimeStartsAtTheDefaultScreenWithNoVibrationDue) {
+    Screen::setSize(1920, 1080);
+    Screen::setFocus(false);
+    int rumbles = 0;
+    Haptics::setRumble([&rumbles](float low, float, std::uint32_t) {
+        if (low > 0) ++rumbles;
+        return true;
+    });
+    Haptics::vibrate({0, 50, 50}, 0); // loops until cancelled
+    Haptics::play(HapticType::Success); // several pulses, the later ones still queued
+    ASSERT_TRUE(Haptics::patternPlaying());
+    const int startedHere = rumbles;
+
+    newRuntime();
+    EXPECT_EQ(Screen::width(), Screen::kDefaultWidth);
+    EXPECT_EQ(Screen::height(), Screen::kDefaultHeight);
+    EXPECT_TRUE(Screen::hasFocus());
+    EXPECT_FALSE(Haptics::patternPlaying());
+    Haptics::update(1.0f);
+    EXPECT_EQ(rumbles, startedHere) << "nothing the last run asked for buzzes in this one";
+    Haptics::vibrate(30);
+    EXPECT_EQ(rumbles, startedHere + 1) << "the controller itself stays connected";
+    Haptics::setRumble(nullptr);
 }
 
 TEST_F(StateResetTest, SceneLoadHooksRunWhenTheActiveSceneIsReplaced) {
