@@ -958,6 +958,10 @@ void World::syncLooseColliders() {
 // records' direct targets, four ahead what those point at, once they have arrived.
 void World::syncBodies() {
     const std::size_t n = bodies_.size();
+    if (!prefetchInSync) {
+        for (std::size_t i = 0; i < n; ++i) syncBody(*bodies_[i]);
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 8 < n) prefetchBodyTargets(*bodies_[i + 8]);
         if (i + 4 < n) prefetchBodyFields(*bodies_[i + 4]);

@@ -205,6 +205,9 @@ public:
     void flush();
     // Transform moves and field writes made by code.
     void syncFromScene(float dt);
+    // Whether syncBodies fetches the coming bodies' data ahead. Always on in the game; turned off
+    // only by a benchmark (PhysicsWorld::setSyncPrefetch) to measure what the prefetches bring.
+    bool prefetchInSync = true;
 
     // --- Body operations ---
     void applyBodyFields(BodyRec& r, bool force);
