@@ -11,12 +11,30 @@ std::string LoadContext::currentPath() const {
 }
 
 bool LoadContext::fail(std::string_view message) {
-    if (error_.empty()) error_ = file_ + ": " + currentPath() + ": " + std::string(message);
+    if (error_.empty()) {
+        error_ = file_ + ": " + currentPath() + ": " + std::string(message);
+        errorObject_ = currentObject();
+    }
     return false;
 }
 
+std::string LoadContext::currentObject() const {
+    std::string p;
+    for (const auto& s : objects_) p += (p.empty() ? "" : "/") + s;
+    return p;
+}
+
+bool LoadContext::recover() {
+    if (error_.empty()) return true;
+    if (!collecting_) return false;
+    problems_.push_back({std::move(error_), std::move(errorObject_)});
+    error_.clear();
+    errorObject_.clear();
+    return true;
+}
+
 void LoadContext::addFixup(std::string refText, RefApply apply) {
-    fixups_.push_back({std::move(refText), currentPath(), scope_, std::move(apply)});
+    fixups_.push_back({std::move(refText), currentPath(), scope_, std::move(apply), currentObject()});
 }
 
 IdScope* LoadContext::newScope(IdScope* parent) {
@@ -59,11 +77,16 @@ bool LoadContext::resolveFixups() {
         std::string err;
         GameObject* go = lookup(f.ref, f.scope, err);
         if (go && f.apply(go, err)) continue;
+        if (collecting_) {
+            // The field keeps its empty reference; the problem names where it was written.
+            problems_.push_back({file_ + ": " + f.jsonPath + ": " + err, f.object});
+            continue;
+        }
         if (error_.empty()) error_ = file_ + ": " + f.jsonPath + ": " + err;
         return false;
     }
     fixups_.clear();
-    return true;
+    return problems_.empty();
 }
 
 } // namespace rr
