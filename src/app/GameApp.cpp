@@ -2,6 +2,7 @@
 
 #include "app/AllocationCounter.h"
 #include "app/BenchStats.h"
+#include "app/BuildVersion.h"
 
 #include "level/FadeManager.h"
 #include "platform/core/GameObject.h"
@@ -128,7 +129,57 @@ bool GameApp::screenshotDue() {
     return simulatedSeconds_ + 1e-9 >= shownAt_ + options_.screenshotDelay;
 }
 
+bool GameApp::prepareReplay() {
+    Replay replay;
+    std::string error;
+    if (!Replay::read(options_.replayFile, replay, error)) {
+        log::error("{}", error);
+        return false;
+    }
+    if (replay.build != buildVersion()) {
+        log::error("{}: recorded by build {}, and this is build {}: another build may play it differently, so it is "
+                   "not played",
+                   options_.replayFile, replay.build, buildVersion());
+        return false;
+    }
+    options_.seed = replay.seed;
+    options_.level = replay.level;
+    options_.levels = replay.levels;
+    options_.scene = replay.scene;
+    // The replay decides how long the run lasts; its input needs no window.
+    options_.frames = replay.frames;
+    options_.seconds.reset();
+    options_.headless = true;
+    player_ = std::make_unique<ReplayPlayer>(std::move(replay));
+    return true;
+}
+
+void GameApp::startRecording() {
+    Replay header;
+    header.build = buildVersion();
+    header.seed = options_.seed;
+    header.level = options_.level;
+    header.levels = options_.levels;
+    header.scene = options_.scene;
+    header.screenWidth = Screen::width();
+    header.screenHeight = Screen::height();
+    recorder_ = std::make_unique<ReplayRecorder>(std::move(header));
+}
+
+bool GameApp::finishRecording() {
+    if (!recorder_) return true;
+    std::string error;
+    if (!recorder_->replay().write(options_.recordFile, error)) {
+        log::error("{}", error);
+        return false;
+    }
+    log::info("wrote the replay {} ({} frames)", options_.recordFile, recorder_->replay().frames);
+    return true;
+}
+
 void GameApp::step(float dt) {
+    if (player_) dt = player_->beforeFrame(frames_ + 1);
+    if (recorder_) recorder_->beforeFrame();
     if (options_.bot || options_.botIdle) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
@@ -138,6 +189,7 @@ void GameApp::step(float dt) {
     simulatedSeconds_ += dt;
     ++frames_;
     session_.addTime(dt);
+    if (recorder_) recorder_->afterFrame(dt);
     followLevels();
     if (options_.unfocusAt && !unfocused_ && simulatedSeconds_ + 1e-9 >= *options_.unfocusAt) {
         unfocused_ = true;
@@ -149,6 +201,7 @@ void GameApp::step(float dt) {
 }
 
 int GameApp::run() {
+    if (!options_.replayFile.empty() && !prepareReplay()) return 1;
     if (!setUp()) return 1;
     if (!options_.headless) {
         presentation_ = std::make_unique<Presentation>();
@@ -170,13 +223,16 @@ int GameApp::run() {
         log::error("--screenshot needs a window; drop --headless (SDL_VIDEODRIVER=offscreen works without a display)");
         return 1;
     }
+    if (player_) Screen::setSize(player_->replay().screenWidth, player_->replay().screenHeight);
     if (!loadFirstScene()) return 1;
+    if (!options_.recordFile.empty()) startRecording();
     // The level chosen on the command line is played, not the saved one (its start comes with
     // the first frame; later scenes are caught as they load, in followLevels).
     if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
     if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
     if (options_.botIdle) bot_.idle = true;
-    const int code = presentation_ ? runWindowed() : runHeadless();
+    int code = presentation_ ? runWindowed() : runHeadless();
+    if (!finishRecording() && code == 0) code = 1;
     // Read before quitting: the level's scene goes with it.
     const std::vector<std::string> closing = closingLines();
     runtime_->quit();

@@ -6,6 +6,7 @@
 #include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/Replay.h"
 
 #include <memory>
 #include <string>
@@ -40,6 +41,12 @@ private:
     std::vector<std::string> closingLines();
     // --screenshot-when: the named object has shown for long enough.
     bool screenshotDue();
+    // --replay: reads the replay and takes its level and seed; false (logged) when it cannot
+    // be played, as when another build recorded it.
+    bool prepareReplay();
+    // --record: starts recording once the first scene is loaded, and writes the file at the end.
+    void startRecording();
+    bool finishRecording();
 
     CommandLine options_;
     std::unique_ptr<Runtime> runtime_;
@@ -53,6 +60,8 @@ private:
     bool stoppedInLevel_ = false; // ... and stopped inside a finished level nobody left
     double shownAt_ = -1;        // when the object of --screenshot-when first showed
     bool unfocused_ = false;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> player_;
 };
 
 } // namespace rr
