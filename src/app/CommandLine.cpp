@@ -56,6 +56,8 @@ std::string CommandLine::usage() {
            "  --record FILE       write the run's input (pointer and keys per frame) as a replay\n"
            "  --replay FILE       play a replay's input back (its level and seed, not --seed's):\n"
            "                      the run ends as the recorded one did\n"
+           "  --debug-overlay     start with the debug overlay shown (F1 toggles it; F5 reloads the\n"
+           "                      level from disk; both in the window build)\n"
            "  --bot-skill S       how well --bot plays, 0 to 1 (default 1): lower is slower to\n"
            "                      react, aims worse and switches targets later\n"
            "  --help              this text\n";
@@ -71,6 +73,8 @@ bool CommandLine::parseToolOption(std::string_view a, TakeValue&& value) {
         if (auto v = value(a)) recordFile = std::string(*v);
     } else if (a == "--replay") {
         if (auto v = value(a)) replayFile = std::string(*v);
+    } else if (a == "--debug-overlay") {
+        debugOverlay = true;
     } else if (a == "--bot-skill") {
         if (auto v = value(a)) {
             float s = 0;

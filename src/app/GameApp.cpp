@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/presentation/Presentation.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scenefile/Assets.h"
@@ -182,9 +183,23 @@ void GameApp::step(float dt) {
     if (recorder_) recorder_->beforeFrame();
     if (options_.bot || options_.botIdle) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
+    const PhysicsWorld::Timing physicsBefore = runtime_->system<PhysicsWorld>().timing();
     const auto t0 = std::chrono::steady_clock::now();
     runtime_->tick(dt);
     const auto t1 = std::chrono::steady_clock::now();
+    const std::uint64_t allocAfter = heapAllocationCount();
+    if (presentation_) {
+        const PhysicsWorld& physics = runtime_->system<PhysicsWorld>();
+        const PhysicsWorld::Timing physicsAfter = physics.timing();
+        const PhysicsWorld::Stats bodies = physics.stats();
+        figures_.frameMilliseconds = dt * 1000.0;
+        figures_.physicsMilliseconds = (physicsAfter.seconds - physicsBefore.seconds) * 1000.0;
+        figures_.physicsSteps = static_cast<int>(physicsAfter.steps - physicsBefore.steps);
+        figures_.awakeBodies = bodies.awakeBodies;
+        figures_.bodies = bodies.bodies;
+        figures_.drawCalls = presentation_->stats().drawCalls;
+        figures_.allocations = allocAfter - allocBefore;
+    }
     Haptics::update(dt);
     simulatedSeconds_ += dt;
     ++frames_;
@@ -197,7 +212,7 @@ void GameApp::step(float dt) {
     }
     if (options_.bench)
         bench_.addFrame(simulatedSeconds_, std::chrono::duration<double, std::micro>(t1 - t0).count(), allocBefore,
-                        heapAllocationCount());
+                        allocAfter);
 }
 
 int GameApp::run() {
@@ -249,8 +264,38 @@ int GameApp::runHeadless() {
     return 0;
 }
 
+void GameApp::handleWindowKeys() {
+    if (Input::getKeyDown(KeyCode::F11)) presentation_->toggleFullscreen();
+    if (Input::getKeyDown(KeyCode::F1)) overlay_.toggle();
+    if (Input::getKeyDown(KeyCode::F5) && !reloader_.request()) {
+        log::error("hot reload: {}", reloader_.error());
+        overlay_.setMessage("F5: " + reloader_.error(), Color(1, 0.35f, 0.3f, 1));
+        messageSeconds_ = -1;
+    }
+}
+
+void GameApp::afterWindowedFrame(float dt) {
+    switch (reloader_.afterFrame()) {
+    case LevelReloader::Result::None: break;
+    case LevelReloader::Result::Reloaded:
+        // The reloaded level is the one shown, whatever the save says.
+        if (FadeManager::instance) FadeManager::instance->LoadSave = false;
+        overlay_.setMessage("reloaded " + reloader_.file(), Color(0.6f, 1, 0.6f, 1));
+        messageSeconds_ = 2.5;
+        break;
+    case LevelReloader::Result::Failed:
+        // Stays up until the next reload: the file needs mending.
+        overlay_.setMessage("F5 reload failed, the level keeps running:\n" + reloader_.error(), Color(1, 0.35f, 0.3f, 1));
+        messageSeconds_ = -1;
+        break;
+    }
+    if (messageSeconds_ >= 0 && (messageSeconds_ -= dt) < 0) overlay_.setMessage("", Color(1, 1, 1, 1));
+    overlay_.afterFrame(figures_, presentation_.get());
+}
+
 int GameApp::runWindowed() {
     log::info("running \"{}\" in a window", runtime_->activeScene().name());
+    if (options_.debugOverlay) overlay_.toggle();
     double last = presentation_->seconds();
     while (!limitReached()) {
         if (!presentation_->pumpEvents()) break;
@@ -262,8 +307,9 @@ int GameApp::runWindowed() {
             dt = std::min(static_cast<float>(now - last), Time::maximumDeltaTime());
             last = now;
         }
-        if (Input::getKeyDown(KeyCode::F11)) presentation_->toggleFullscreen();
+        handleWindowKeys();
         step(dt);
+        afterWindowedFrame(dt);
         presentation_->renderFrame();
         if (screenshotDue()) break;
     }

@@ -5,7 +5,9 @@
 #include "app/BenchStats.h"
 #include "app/Bot.h"
 #include "app/CommandLine.h"
+#include "app/DebugOverlay.h"
 #include "app/GameSession.h"
+#include "app/LevelReloader.h"
 #include "app/Replay.h"
 
 #include <memory>
@@ -47,6 +49,10 @@ private:
     // --record: starts recording once the first scene is loaded, and writes the file at the end.
     void startRecording();
     bool finishRecording();
+    // The window build's keys: F1 the debug overlay, F5 the hot reload, F11 fullscreen.
+    void handleWindowKeys();
+    // After each windowed frame: the outcome of a hot reload, the overlay's figures.
+    void afterWindowedFrame(float dt);
 
     CommandLine options_;
     std::unique_ptr<Runtime> runtime_;
@@ -62,6 +68,10 @@ private:
     bool unfocused_ = false;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayer> player_;
+    DebugOverlay overlay_;
+    LevelReloader reloader_;
+    FrameFigures figures_;
+    double messageSeconds_ = -1; // how much longer a passing message shows (-1: until replaced)
 };
 
 } // namespace rr
