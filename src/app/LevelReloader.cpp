@@ -5,12 +5,16 @@
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/SceneManager.h"
 
+#include <filesystem>
+
 namespace rr {
 
 bool LevelReloader::request() {
     Scene& scene = SceneManager::activeScene();
     file_ = scene.path();
-    if (file_.empty()) {
+    std::error_code ec;
+    // Scenes built from text carry their name as the path; there is no file behind them.
+    if (file_.empty() || !std::filesystem::is_regular_file(file_, ec)) {
         error_ = "\"" + scene.name() + "\" was not loaded from a file: nothing to reload";
         return false;
     }
