@@ -14,8 +14,10 @@
 namespace rr {
 
 class Enemy;
+class GX_Wall;
 class MeshRenderer;
 class RigidBody;
+struct RaycastHit;
 
 class AttachedNail : public Component {
 public:
@@ -48,6 +50,8 @@ private:
     Sequence AttachAfterDelay();
     Sequence MassiveExplosionAfterSomeTime();
     void SpecialPowerDamage();
+    // The ray from the nail's tip along its forward axis; whether it met a wall, and which.
+    bool castAtWall(RaycastHit& hit, GX_Wall*& wall) const;
     // A wall contact asks for a forced pass; it runs before the next physics step, once every
     // contact of the step that found the wall has come in.
     bool forcedAttachPending_ = false;
