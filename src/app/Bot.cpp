@@ -31,6 +31,7 @@ namespace {
 // The parts the bot aims at, best first: the head ends a character soonest, the body next; the
 // root launches it.
 constexpr Part kPreferredParts[] = {Part::Head, Part::Body, Part::Root};
+constexpr Part kAgainstWallParts[] = {Part::Body, Part::Root, Part::Head};
 
 // The menu buttons the bot taps, by object name.
 constexpr std::string_view kPlayButton = "PlayButton";
@@ -45,6 +46,8 @@ constexpr int kFullBar = 20;
 // the part so that it strikes the wall, not the body, and the nail's reach takes the part.
 constexpr float kPinReach = 1.2f;
 constexpr float kPinAbove = 0.45f;
+// Standing enemies this close in front of a wall are shoved into it.
+constexpr float kShoveReach = 3.0f;
 // A tap holds the finger down this many frames.
 constexpr int kTapFrames = 2;
 // The screen counts as uncovered below this fade alpha.
@@ -108,7 +111,11 @@ Transform* Bot::chooseTarget() {
     enemy_ = best;
     part_.reset();
     if (!best) return nullptr;
-    for (Part p : kPreferredParts) {
+    // An enemy in front of a standing wall is shot in the body: the push drives it back against
+    // the wall, where it falls and can be nailed.
+    const Part* order = againstWall(best) ? kAgainstWallParts : kPreferredParts;
+    for (int k = 0; k < 3; ++k) {
+        const Part p = order[k];
         RigidBody* b = partEntry(best->rb, p);
         Vec2 screen;
         if (b && aimPoint(b->transform()->position(), screen)) {
@@ -217,6 +224,21 @@ GX_Wall* Bot::haltingWall() {
     for (GX_Wall* w : walls_)
         if (w->active && w->cameraFocused) return w;
     return nullptr;
+}
+
+bool Bot::againstWall(Enemy* e) {
+    RigidBody* body = partEntry(e->rb, Part::Body);
+    if (!body) return false;
+    const Vec3 at = body->transform()->position();
+    findObjectsOfType(walls_);
+    for (GX_Wall* w : walls_) {
+        if (!w->active) continue;
+        Transform* wt = w->transform();
+        const float off = glm::dot(at - wt->position(), wt->forward());
+        // In front of the wall (toward the rig, -forward) and across its width.
+        if (off < 0 && off > -kShoveReach && math::distance(at - wt->forward() * off, wt->position()) < 3.0f) return true;
+    }
+    return false;
 }
 
 bool Bot::wallAimPoint(GX_Wall* wall, Vec3& target) {

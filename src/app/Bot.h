@@ -51,6 +51,8 @@ private:
     // against it when there is one (the nail pins the body), else at its middle.
     GX_Wall* haltingWall();
     bool wallAimPoint(GX_Wall* wall, Vec3& target);
+    // Whether the enemy stands close in front of a standing wall.
+    bool againstWall(Enemy* e);
 
     // Super powers. With the bar full and no power running, the super power button is tapped
     // where it is on the screen; true while that tap has the pointer.

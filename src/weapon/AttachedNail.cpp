@@ -5,6 +5,7 @@
 #include "level/GameManager.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Joints.h"
@@ -120,7 +121,10 @@ void AttachedNail::Attach(bool attachAnyway) {
             if (std::find(attachedEnemies.begin(), attachedEnemies.end(), Ref<Enemy>(e)) == attachedEnemies.end()) {
                 attachedEnemies.emplace_back(e);
                 GameObject* part = b->gameObject();
-                if (part->compareTag("Body") || part->compareTag("Root")) e->isNailedToWall = attachedToWall;
+                if (part->compareTag("Body") || part->compareTag("Root")) {
+                    e->isNailedToWall = attachedToWall;
+                    if (attachedToWall) log::debug("nail pins \"{}\" to the wall", e->gameObject()->name);
+                }
             }
             RaycastHit hit;
             GX_Wall* wall = nullptr;

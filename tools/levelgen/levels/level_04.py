@@ -11,15 +11,17 @@ def build():
     # gate the rig opens on its way, and the burst power when the bar is full.
     wps = [(0, 0), (0, 12), (0, 26), (0, 40), (0, 54), (0, 66), (0, 78)]
     enemies = [
-        enemy("e1", "EnemyGrunt", [-1, 0, 20.6]),
-        enemy("e2", "EnemyBlue", [1.2, 0, 20.6]),
-        enemy("e3", "EnemyGrunt", [-1.3, 0, 47.4]),
+        enemy("e1", "EnemyArmed", [-1, 0, 20.6]),
+        enemy("e2", "EnemyArmed", [1.2, 0, 20.6]),
+        enemy("e3", "EnemyArmed", [-1.3, 0, 47.4]),
         enemy("e4", "EnemyArmed", [1.3, 0, 47.4]),
+        enemy("e8", "EnemyBalloon", [-2.2, 1.2, 46.5]),
+        enemy("e9", "EnemyBalloon", [2.2, 1.2, 46.5]),
         enemy("e5", "EnemyGrunt", [-2, 0, 61]),
         enemy("e6", "EnemyBlue", [0, 0, 62]),
         enemy("e7", "EnemyArmed", [2, 0, 61]),
     ]
-    stages = [[], ["e1", "e2"], [], ["e3", "e4"], ["e5", "e6", "e7"], [], []]
+    stages = [[], ["e1", "e2"], [], ["e3", "e4", "e8", "e9"], ["e5", "e6", "e7"], [], []]
     scenery = [
         wall("Wall 1", 0, 21.5, 1, 4),
         door("Gate", 0, 33),

@@ -11,15 +11,17 @@ def build():
     # backed against walls, and the multi-shot power when the bar is full.
     wps = [(0, 0), (0, 12), (4, 25), (4, 38), (0, 51), (0, 64), (0, 76)]
     enemies = [
-        enemy("e1", "EnemyGrunt", [0.5, 0, 20]),
-        enemy("e2", "EnemyGrunt", [3, 0, 33.4]),
+        enemy("e1", "EnemyArmed", [0.5, 0, 20]),
+        enemy("e2", "EnemyBalloon", [3, 1.2, 33]),
         enemy("e3", "EnemyBlue", [5.2, 0, 33.4]),
         enemy("e4", "EnemyArmed", [4, 0, 34.4]),
+        enemy("e8", "EnemyBalloon", [2.2, 1.2, 42.5]),
+        enemy("e9", "EnemyBalloon", [5.2, 1.2, 42]),
         enemy("e5", "EnemyGrunt", [-1.5, 0, 58.6]),
         enemy("e6", "EnemyBlue", [1.5, 0, 58.6]),
         enemy("e7", "EnemyArmed", [0, 0, 57.6]),
     ]
-    stages = [[], ["e1"], ["e2", "e3", "e4"], [], ["e5", "e6", "e7"], [], []]
+    stages = [[], ["e1"], ["e2", "e3", "e4"], ["e8", "e9"], ["e5", "e6", "e7"], [], []]
     scenery = [
         wall("Wall 1", 0, 6, 0, 2),
         wall("Wall 2", 4, 34.5, 2, 3),
