@@ -12,6 +12,7 @@
 #include "level/GX_LevelInfo.h"
 #include "menus/UiManager.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -280,6 +281,9 @@ bool Bot::tapSuperPowerWhenFull() {
     if (!gm || !gm->startGame || gm->loseGame || gm->pause || !loadout || loadout->anySuperPowerActivated) return false;
     const GX_SuperPowerData* data = gm->_SuperPowerData.get();
     if (!data || data->powerLeft < kFullBar) return false;
+    // The button lights (pulses) when the bar fills and goes still once pressed: a level without
+    // a power keeps its bar full, and one tap is all a player gives it.
+    if (!tween::isTweening(tween_id::SuperPowerButtonPulse)) return false;
     Vec2 at;
     if (!tappable(kSuperPowerButton, at)) return false;
     // Lift the aiming finger first, as a player would before reaching for the button.
