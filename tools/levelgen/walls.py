@@ -39,7 +39,9 @@ def broken_wall_template():
 
 
 def decal(name, material, size):
-    return obj(name, scale=[size, size, 1], layer="Effects", children=[
+    """Named by kind ("Crack_Decal", "Blood_Decal") whatever the template, so the placed decals
+    of a wall are easy to find."""
+    return obj(material + "_Decal", scale=[size, size, 1], layer="Effects", children=[
         obj("Quad", comps=[mr("quad", material, castShadows=False)], layer="Effects")])
 
 
@@ -63,9 +65,9 @@ def write_templates():
           "The broken copy of a wall. Made by tools/make_levels.py.")
     write(f"{TEMPLATES}/Nail.json", nail_template(), "A nail planted in a wall. Made by tools/make_levels.py.")
     for k, name in enumerate(CRACKS):
-        write(f"{TEMPLATES}/{name}.json", decal(name, "Crack", 0.25 + 0.03 * k), "A crack decal. Made by tools/make_levels.py.")
+        write(f"{TEMPLATES}/{name}.json", decal(name, "Crack", 0.3 + 0.04 * k), "A crack decal. Made by tools/make_levels.py.")
     for k, name in enumerate(BLOODS):
-        write(f"{TEMPLATES}/{name}.json", decal(name, "Blood", 0.35 + 0.05 * k), "A blood decal. Made by tools/make_levels.py.")
+        write(f"{TEMPLATES}/{name}.json", decal(name, "Blood", 0.7 + 0.1 * k), "A blood decal. Made by tools/make_levels.py.")
 
 
 # ---------------------------------------------------------------------------------------------
