@@ -189,6 +189,8 @@ TEST_F(SuperPowerTest, EveryActivationAddsAnEndingHandlerAndAnEndRunsThemAll) {
     burst->OnDeActivate.subscribe([&] { ++ends; });
     for (int k = 0; k < 3; ++k) {
         arm(burst);
+        EXPECT_EQ(burst->OnDeActivate.count(), static_cast<std::size_t>(k + 2))
+            << "ours and one more of the loadout's per activation";
         EXPECT_TRUE(loadout()->anySuperPowerActivated);
         burst->DeActivate();
         EXPECT_FALSE(loadout()->anySuperPowerActivated) << "activation " << k;
