@@ -103,5 +103,4 @@ def door(name, x, z, yaw=0):
         obj("Post L", [-leaf_w - 0.2, frame_h / 2, 0], None, [0.3, frame_h, 0.4], [mr("roundedBox", "Wall")]),
         obj("Post R", [leaf_w + 0.2, frame_h / 2, 0], None, [0.3, frame_h, 0.4], [mr("roundedBox", "Wall")]),
         obj("Lintel", [0, frame_h + 0.15, 0], None, [2 * leaf_w + 0.7, 0.3, 0.4], [mr("roundedBox", "Roof")]),
-        obj("GX_Door", comps=[comp("GX_Door")]),
-    ], layer="Props")
+    ], layer="Props", components=[comp("GX_Door")])
