@@ -246,6 +246,7 @@ int GameApp::run() {
     if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
     if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
     if (options_.botIdle) bot_.idle = true;
+    if (options_.botSkill) bot_.setSkill(*options_.botSkill, options_.seed);
     int code = presentation_ ? runWindowed() : runHeadless();
     if (!finishRecording() && code == 0) code = 1;
     // Read before quitting: the level's scene goes with it.
