@@ -8,6 +8,7 @@
 #include "menus/UiManager.h"
 #include "platform/physics/Joints.h"
 #include "platform/render/ParticleSystem.h"
+#include "props/BalloonCreator.h"
 #include "props/GX_Baloon.h"
 #include "props/GX_Chandelier.h"
 #include "props/GX_Furniture.h"
@@ -235,6 +236,31 @@ TEST_F(InteractablesTest, TheGroundStopsAShotAndNothingMore) {
     frames(2);
     EXPECT_EQ(coins(), before);
     EXPECT_TRUE(g->gameObject()->activeSelf());
+}
+
+TEST_F(InteractablesTest, ABalloonRowFollowsItsCurveAndIsRemovedAtOnce) {
+    std::string err;
+    ASSERT_TRUE(Resources::templateFromString("RowBalloon", R"({"name": "Balloon"})", err)) << err;
+    GameObject* go = createObject("Row");
+    go->transform()->setPosition({0, 3, 10});
+    auto* row = go->addComponent<BalloonCreator>();
+    row->blueprint = Resources::loadTemplate("RowBalloon");
+    row->count = 4;
+    row->curve = {{0, 0}, {1, 2}};
+    row->xOffset = 1.5f;
+    row->rotateAttached = true;
+    row->Create();
+    ASSERT_EQ(go->transform()->childCount(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        Transform* b = go->transform()->getChild(i);
+        EXPECT_NEAR(b->localPosition().x, 1.5f * static_cast<float>(i), 1e-4f);
+        EXPECT_NEAR(b->localPosition().y, 0.5f * static_cast<float>(i), 1e-4f) << "up the curve";
+        if (i > 0) {
+            EXPECT_NEAR(glm::dot(b->forward(), math::normalized(Vec3(1.5f, 0.5f, 0))), 1.0f, 1e-3f) << "along the row";
+        }
+    }
+    row->DestroyAll();
+    EXPECT_EQ(go->transform()->childCount(), 0u);
 }
 
 } // namespace
