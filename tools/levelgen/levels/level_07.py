@@ -20,7 +20,7 @@ def build():
         enemy("e5", "EnemyGrunt", [1.5, 0, 35.4]),
         # Stop 4: guards round the hostage.
         enemy("e6", "EnemyGrunt", [2.8, 0, 62]),
-        enemy("e7", "EnemyArmed", [6.5, 0, 65]),
+        enemy("e7", "EnemyArmed", [4, 0, 65]),
         # Stop 6: the last crowd, a boss among them, with barrels of its own.
         enemy("e8", "EnemyBoss", [0, 0, 91]),
         enemy("e9", "EnemyGrunt", [-2.2, 0, 89.5]),
@@ -34,7 +34,7 @@ def build():
         place("Tower", "Tower 1", [4.2, 0, 24]),
         place("Tower", "Tower 2", [-4.4, 0, 37]),
         place("PlainBarrel", "Barrel 3", [9.5, 0, 54]),
-        hostage("h1", 4, [8.3, 0, 61.5]),
+        hostage("h1", 4, [6.8, 0, 62.5]),
         place("Barrel", "Barrel 4", [-0.9, 0, 90.4]),
         place("Barrel", "Barrel 5", [1.3, 0, 91.6]),
         place("Tower", "Tower 3", [4.6, 0, 95]),
