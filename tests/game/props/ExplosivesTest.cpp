@@ -60,6 +60,11 @@ TEST_F(ExplosivesTest, ABarrelSetsOffTheBarrelsInReachOnceEachInTheSameFrame) {
     }
     EXPECT_FALSE(row[3]->exploded);
     EXPECT_EQ(activeEffects(Type::Explosion_Particle), 3) << "one blast per barrel";
+    // Each barrel sets off the ones in its reach before its own blast: the furthest first.
+    std::vector<float> order;
+    for (auto& fx : GX_ObjectPooler::Instance->objectedPooled[Type::Explosion_Particle])
+        if (fx && fx->activeSelf()) order.push_back(fx->transform()->position().x);
+    EXPECT_EQ(order, (std::vector<float>{40, 20, 0}));
     frames(1);
     for (int k = 0; k < 3; ++k) EXPECT_FALSE(objects[static_cast<std::size_t>(k)]) << k << ": the barrel is gone";
     EXPECT_TRUE(objects[3]);
