@@ -4,7 +4,9 @@
 
 #include "game/support/CombatFixture.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
+#include "props/FallingSoundCube.h"
 
 namespace rr::test {
 namespace {
@@ -90,6 +92,56 @@ TEST_F(KillVolumeTest, ACharacterSwitchedOffOutsidePlayReportsNothing) {
     frames(2);
     EXPECT_EQ(gm()->EnemyDown, 0);
     EXPECT_EQ(gm()->EnemyOnFloor[1], 1);
+}
+
+TEST_F(KillVolumeTest, LooseThingsAreRemovedAJellyBoxStaysAndASphereCTakesItsHolder) {
+    auto loose = [&](const std::string& name, Transform* parent) {
+        GameObject* go = createObject(name, parent);
+        go->transform()->setPosition({5, 2, 0});
+        go->addComponent<BoxCollider>()->size = Vec3(0.3f);
+        go->addComponent<RigidBody>();
+        return go;
+    };
+    Ref<GameObject> crate(loose("Crate", nullptr));
+    GameObject* jelly = loose("Jelly", nullptr);
+    jelly->tag = "JellyBox";
+    GameObject* holder = createObject("Holder");
+    GameObject* arm = createObject("Arm", holder->transform());
+    Ref<GameObject> sphere(loose("SphereC", arm->transform()));
+    frames(1);
+    for (GameObject* go : {crate.get(), jelly, sphere.get()}) go->transform()->setPosition(kInsideVolume);
+    frames(3);
+    EXPECT_FALSE(crate) << "removed";
+    EXPECT_TRUE(jelly->activeSelf()) << "left alone";
+    EXPECT_TRUE(sphere) << "not removed itself";
+    EXPECT_FALSE(holder->activeSelf()) << "the object two levels above it is switched off";
+}
+
+TEST_F(KillVolumeTest, AFallingSoundIsPitchedFadesOverThreeSecondsAndGoes) {
+    struct Case {
+        bool boss;
+        float low, high;
+    };
+    for (const Case& c : {Case{false, 0.8f, 1.2f}, Case{true, 0.35f, 0.65f}}) {
+        GameObject* go = createObject("Falling Sound");
+        auto* audio = go->addComponent<AudioSource>();
+        audio->clip = Resources::load<AudioClip>("fall");
+        auto* sound = go->addComponent<FallingSoundCube>();
+        Ref<GameObject> alive(go);
+        sound->Init(c.boss);
+        EXPECT_GE(audio->pitch, c.low);
+        EXPECT_LE(audio->pitch, c.high);
+        EXPECT_TRUE(audio->isPlaying());
+        const float start = audio->volume;
+        seconds(1.5f);
+        EXPECT_GT(audio->volume, 0.0f);
+        EXPECT_LT(audio->volume, start) << "fading";
+        seconds(1.4f);
+        EXPECT_TRUE(alive);
+        EXPECT_LT(audio->volume, 0.05f) << "nearly silent at the end of the fade";
+        seconds(0.2f);
+        EXPECT_FALSE(alive) << "gone after 3 s";
+    }
 }
 
 } // namespace
