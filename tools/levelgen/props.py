@@ -66,13 +66,22 @@ def gift_balloon(colour="Balloon", hexcolour="#ff6fb5"):
 # Chandeliers.
 
 
+CHANDELIER_HEIGHT = 3.6  # where the lamp hangs above the ground (the gantry's post reaches down to it)
+
+
 def chandelier():
-    """A chandelier on a hinge 1.6 units below its mount. Shot or nailed, it swings and drops,
-    and an enemy it lands on is crushed (the ball's massive impact)."""
+    """A chandelier on a hinge 1.6 units below its mount, placed CHANDELIER_HEIGHT above the
+    ground. Shot or nailed, it swings and drops, and an enemy it lands on is crushed (the ball's
+    massive impact)."""
+    top = 1.7
     candles = [obj(f"Candle {k}", [x, 0.22, z], scale=[0.08, 0.18, 0.08], comps=[mr("cylinder", "Skin")])
                for k, (x, z) in enumerate([(0.55, 0), (-0.55, 0), (0, 0.55), (0, -0.55)])]
     return obj("Chandelier", children=[
         obj("Mount", [0, 1.6, 0], scale=[0.3, 0.08, 0.3], comps=[mr("cylinder", "Metal")]),
+        # The gantry it hangs from (drawn only: it stops no shot): a beam out to a post beside it.
+        obj("Beam", [1.1, 1.7, 0], scale=[2.3, 0.14, 0.14], comps=[mr("box", "Wood")]),
+        obj("Post", [2.2, (top - CHANDELIER_HEIGHT) / 2, 0], scale=[0.16, top + CHANDELIER_HEIGHT, 0.16],
+            comps=[mr("box", "Wood")]),
         obj("Lamp", layer="Props", comps=[
             comp("RigidBody", mass=8, angularDrag=0.5),
             comp("BoxCollider", size=[1.3, 0.5, 1.3]),

@@ -1,6 +1,6 @@
 """Level 6."""
 from levelgen.level import enemy, level
-from levelgen.props import flying_man, place
+from levelgen.props import CHANDELIER_HEIGHT as HANG, flying_man, place
 from levelgen.scenery import house, rock, tree
 
 NUMBER = 6
@@ -37,9 +37,9 @@ def build():
     stages = [[], ["e1", "e2"], [], ["e3", "e4", "e5"], [], ["e6", "e7", "e8", "e9"], [], []]
     props = [
         # Hung over the first pair and over the last crowd: a shot drops them on whoever stands below.
-        place("Chandelier", "Chandelier 1", [0, 3.6, 21.2]),
-        place("Chandelier", "Chandelier 2", [-2, 3.6, 77.1]),
-        place("Chandelier", "Chandelier 3", [3.0, 3.8, 49.5]),
+        place("Chandelier", "Chandelier 1", [0, HANG, 21.2]),
+        place("Chandelier", "Chandelier 2", [-2, HANG, 77.1]),
+        place("Chandelier", "Chandelier 3", [3.0, HANG, 49.5]),
         flying_man("fm1", 3, [8.5, 1.5, 45]),
         flying_man("fm2", 5, [-6.5, 1.5, 73], ("BalloonCyan", "Balloon")),
         flying_man("fm3", 6, [7.5, 1.5, 90], ("BalloonYellow", "Balloon", "BalloonCyan", "BalloonYellow")),
