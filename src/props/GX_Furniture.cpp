@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "weapon/AttachedNail.h"
 #include "weapon/Rope.h"
 
 namespace rr {
@@ -24,8 +25,9 @@ void GX_Furniture::HitObject(Rope* nail) {
     Shove(nail->transform()->position(), nail->transform()->forward(), forceSpeed);
 }
 
-void GX_Furniture::OnTrigger(AttachedNail*) {
-    // Every nail shoves it.
+void GX_Furniture::OnTrigger(AttachedNail* nail) {
+    if (nail) Shove(nail->transform()->position(), nail->transform()->forward(), forceSpeed / 4);
+    // Every nail shoves it, not only the first.
     isTriggered = false;
 }
 

@@ -14,6 +14,7 @@
 #include "props/GX_Furniture.h"
 #include "props/GX_GiftBox.h"
 #include "props/GX_Panel.h"
+#include "weapon/AttachedNail.h"
 
 namespace rr::test {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(InteractablesTest, AChandelierDropsATenthOfASecondAfterItsFirstPush) {
     EXPECT_LT(ch->transform()->position().y, 4.0f) << "it falls";
 }
 
-TEST_F(InteractablesTest, FurnitureIsShovedAlongTheShotAndANailShovesAQuarterAsHardEveryTime) {
+TEST_F(InteractablesTest, FurnitureIsShovedAlongTheShotByItsMass) {
     auto* f = prop<GX_Furniture>("Chair", {0, 1, 5}, true, 2);
     frames(2);
     EXPECT_EQ(f->forceSpeed, 20.0f) << "10 per unit of mass";
@@ -201,12 +202,6 @@ TEST_F(InteractablesTest, FurnitureIsShovedAlongTheShotAndANailShovesAQuarterAsH
     shoot(f);
     frames(1);
     EXPECT_NEAR(body->velocity().z * 2.0f, 20.0f, 0.5f) << "an impulse of 20 along the shot";
-    body->setVelocity(Vec3(0));
-    for (int nail = 0; nail < 2; ++nail) {
-        f->isTriggered = true; // as the base sets it before calling
-        f->OnTrigger(nullptr);
-        EXPECT_FALSE(f->isTriggered) << "every nail shoves it";
-    }
 }
 
 TEST_F(InteractablesTest, APanelHangsUntilShotOrNailed) {
@@ -236,6 +231,45 @@ TEST_F(InteractablesTest, TheGroundStopsAShotAndNothingMore) {
     frames(2);
     EXPECT_EQ(coins(), before);
     EXPECT_TRUE(g->gameObject()->activeSelf());
+}
+
+// A real nail planted in a prop: its trigger entering the prop is what calls OnTrigger.
+TEST_F(InteractablesTest, ANailEnteringAPropTriggersItsOwnReactionOncePerProp) {
+    auto plant = [&](const Vec3& at) {
+        GameObject* go = instantiate(Resources::loadTemplate("Nail"), at, math::identity());
+        EXPECT_TRUE(go && go->getComponent<AttachedNail>());
+        return go;
+    };
+    auto* chandelier = prop<GX_Chandelier>("Chandelier", {0, 5, 10}, true, 2);
+    auto* hinge = chandelier->gameObject()->addComponent<HingeJoint>();
+    hinge->anchor = Vec3(0, 1, 0);
+    chandelier->joint = hinge;
+    auto* panel = prop<GX_Panel>("Panel", {4, 3, 10}, true);
+    auto* balloon = prop<GX_Baloon>("Balloon", {-4, 3, 10});
+    auto* chair = prop<GX_Furniture>("Chair", {8, 1, 10}, true, 2);
+    frames(2);
+    RigidBody* chairBody = chair->gameObject()->getComponent<RigidBody>();
+    chairBody->setUseGravity(false);
+
+    plant({0, 5, 10});
+    plant({4, 3, 10});
+    plant({-4, 3, 10});
+    plant({8, 1, 9.8f});
+    frames(2);
+    EXPECT_TRUE(chandelier->isTriggered);
+    EXPECT_TRUE(panel->isTriggered);
+    EXPECT_TRUE(balloon->isTriggered);
+    EXPECT_FALSE(chair->isTriggered) << "furniture takes every nail";
+    EXPECT_GT(chairBody->velocity().z, 0.5f) << "shoved along the nail";
+    EXPECT_LT(chairBody->velocity().z * 2.0f, 20.0f / 4 + 0.5f) << "a quarter of a shot's shove";
+    const float afterOne = chairBody->velocity().z;
+    plant(chair->transform()->position() - Vec3(0, 0, 0.2f));
+    frames(2);
+    EXPECT_GT(chairBody->velocity().z, afterOne + 0.5f) << "a second nail shoves it again";
+    seconds(0.2f);
+    EXPECT_FALSE(chandelier->joint) << "a nailed chandelier drops";
+    EXPECT_FALSE(panel->gameObject()->getComponent<RigidBody>()->isKinematic) << "a nailed panel falls";
+    EXPECT_FALSE(balloon->isExplode) << "a nail does not pop a balloon";
 }
 
 TEST_F(InteractablesTest, ABalloonRowFollowsItsCurveAndIsRemovedAtOnce) {
