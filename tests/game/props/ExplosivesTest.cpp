@@ -8,6 +8,8 @@
 #include "props/Ball.h"
 #include "props/Barrel.h"
 #include "props/Explotion.h"
+#include "platform/camera/VirtualCamera.h"
+#include "services/GX_CameraManager.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <vector>
@@ -183,6 +185,17 @@ TEST_F(ExplosivesTest, AStructureComesLooseOnceAndItsPiecesFade) {
     EXPECT_TRUE(structure->rb[2]->isKinematic);
     seconds(5.2f);
     for (auto& p : pieces) EXPECT_TRUE(!p || !p->activeSelf()) << "the pieces fade away";
+}
+
+TEST_F(ExplosivesTest, ABlastShakesTheLiveCameraForATenthOfASecond) {
+    VirtualCamera* cam = runtime->find("VCam")->getComponent<VirtualCamera>();
+    auto* noise = cam->gameObject()->addComponent<CameraNoise>();
+    GX_CameraManager::instance->ChangeVirtualCamera(cam, true);
+    frames(1);
+    blastAt({0, 0, 40});
+    EXPECT_EQ(noise->amplitudeGain, 3.0f);
+    seconds(0.15f);
+    EXPECT_EQ(noise->amplitudeGain, 0.0f);
 }
 
 TEST_F(ExplosivesTest, ABallThatRunsIntoAnEnemyBlowsItApart) {
