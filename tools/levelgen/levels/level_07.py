@@ -7,7 +7,7 @@ NUMBER = 7
 
 
 def build():
-    # The quarry: crowds gathered round explosive barrels (one blast sets off the next), a tower
+    # The powder yard: crowds gathered round explosive barrels (one blast sets off the next), a tower
     # of blocks beside them, and a hostage tied up among the guards of the third stop.
     wps = [(0, 0), (0, 14), (0, 28), (5, 42), (5, 56), (0, 70), (0, 84), (0, 98)]
     enemies = [
@@ -47,4 +47,4 @@ def build():
         tree("Tree 4", -8, 58, 1.0), tree("Tree 5", 9, 76, 1.2),
         house("Hut 1", -12, 44, 90, "Wall"), house("Hut 2", 13, 92, -90, "Wall"),
     ]
-    level(NUMBER, wps, stages, props + scenery, enemies, "Level 7: the quarry.", boss=True)
+    level(NUMBER, wps, stages, props + scenery, enemies, "Level 7: the powder yard.", boss=True)
