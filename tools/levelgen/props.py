@@ -173,7 +173,8 @@ def hostage(prefix, stop, pos, rot=None):
         return {"name": name, "length": 0.25, "curves": [
             {"path": "Help", "property": "Scale", "keys": [{"time": 0.25, "value": [help_scale] * 3}]},
             {"path": "Thanks", "property": "Scale", "keys": [{"time": 0.25, "value": [thanks_scale] * 3}]}]}
-    chat = obj("Chat", [0, 2.3, 0], scale=0.006, comps=[
+    # Toward the track, so that it shows beside the figure on the rig's screen.
+    chat = obj("Chat", [-0.9, 2.3, 0], scale=0.006, comps=[
         comp("Canvas", renderMode="WorldSpace"), comp("RectTransform", sizeDelta=[420, 150]), comp("FaceCamera"),
         comp("Animator", defaultState="Quiet", clips=[scale_clip("Quiet", 0, 0), scale_clip("Help", 1, 0),
                                                       scale_clip("Thanks", 0, 1)],
