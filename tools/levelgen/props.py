@@ -200,12 +200,63 @@ def hostage(prefix, stop, pos, rot=None):
     ])
 
 
+# ---------------------------------------------------------------------------------------------
+# Fairground odds and ends: a gift box, a table, a hanging sign, a target figure.
+
+
+def gift_box():
+    """A wrapped box: every shot pays its coins."""
+    return obj("Gift Box", [0, 0.35, 0], layer="Props", comps=[
+        comp("BoxCollider", size=[0.7, 0.7, 0.7]), comp("GX_GiftBox")], children=[
+        obj("Box", scale=0.7, comps=[mr("roundedBox", "BalloonCyan")]),
+        obj("Ribbon", scale=[0.74, 0.72, 0.16], comps=[mr("box", "Gold")]),
+        obj("Ribbon 2", scale=[0.16, 0.72, 0.74], comps=[mr("box", "Gold")]),
+        obj("Bow", [0, 0.4, 0], scale=[0.3, 0.14, 0.3], comps=[mr("sphere", "Gold")]),
+    ])
+
+
+def table():
+    """A loose table: a shot shoves it along the shot, a nail a quarter as hard."""
+    legs = [obj(f"Leg {k}", [x, -0.38, z], scale=[0.08, 0.38, 0.08], comps=[mr("cylinder", "Wood")])
+            for k, (x, z) in enumerate([(-0.5, -0.3), (0.5, -0.3), (-0.5, 0.3), (0.5, 0.3)])]
+    return obj("Table", [0, 0.8, 0], layer="Props", comps=[
+        comp("RigidBody", mass=6), comp("BoxCollider", size=[1.2, 0.1, 0.8]),
+        comp("BoxCollider", size=[1.1, 0.75, 0.7], center=[0, -0.4, 0]), comp("GX_Furniture", forceSpeed=3)],
+        children=[obj("Top", scale=[1.2, 0.08, 0.8], comps=[mr("box", "Wood")])] + legs)
+
+
+def sign(text_material="HouseYellow"):
+    """A sign held up in the air until a shot or a nail knocks it down."""
+    return obj("Sign", layer="Props", comps=[
+        comp("RigidBody", mass=3), comp("BoxCollider", size=[1.6, 0.8, 0.1]), comp("GX_Panel")], children=[
+        obj("Board", scale=[1.6, 0.8, 0.08], comps=[mr("roundedBox", text_material)]),
+        obj("Stripe", [0, 0, -0.05], scale=[1.3, 0.18, 0.02], comps=[mr("box", "Balloon")]),
+    ])
+
+
+def target_figure():
+    """A shooting-gallery figure on a moving line: a projectile on its key knocks it away."""
+    line_material = {"color": "#ffffff", "texture": "stripes", "tiling": [6, 1]}
+    return obj("Target Figure", comps=[
+        comp("Pandoll", ForcePower=10, offset=[0.6, 0], lineQuad="#line")], children=[
+        obj("Figure", [0, 0.05, 0], layer="Props", comps=[
+            comp("RigidBody", mass=1.5, isKinematic=True), comp("BoxCollider", size=[0.5, 1.7, 0.3], center=[0, 0.85, 0])],
+            children=figure("Balloon")),
+        obj("Key", [0, 1.0, -0.1], tag="PandollKey", layer="Props", comps=[comp("BoxCollider", size=[0.6, 1.8, 0.2])]),
+        obj("Line", [0, 0.03, 0], [90, 0, 0], [3.2, 0.35, 1], [mr("quad", [line_material], castShadows=False)], id="line"),
+    ])
+
+
 TEMPLATES = {
     "Barrel": lambda: barrel(True),
     "PlainBarrel": lambda: barrel(False),
     "GiftBalloon": gift_balloon,
     "Chandelier": chandelier,
     "Tower": tower,
+    "GiftBox": gift_box,
+    "Table": table,
+    "Sign": sign,
+    "TargetFigure": target_figure,
 }
 
 

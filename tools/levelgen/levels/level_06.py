@@ -44,6 +44,15 @@ def build():
         flying_man("fm2", 5, [-6.5, 1.5, 73], ("BalloonCyan", "Balloon")),
         flying_man("fm3", 6, [7.5, 1.5, 90], ("BalloonYellow", "Balloon", "BalloonCyan", "BalloonYellow")),
     ]
+    # The stalls: a gift box, tables, signs over the road and a shooting-gallery figure.
+    props += [
+        place("GiftBox", "Gift Box", [-2.4, 0, 30]),
+        place("Table", "Table 1", [7.2, 0, 36]),
+        place("Table", "Table 2", [-5.0, 0, 64]),
+        place("Sign", "Sign 1", [4, 4.4, 35], [0, 0, 0]),
+        place("Sign", "Sign 2", [-2, 4.4, 63], [0, 0, 0]),
+        place("TargetFigure", "Target Figure", [-5.5, 0, 44]),
+    ]
     props += balloon_row("Balloon A", -3.2, 6, 0, 2.2, [2.6, 3.1, 2.8, 3.3], ["Balloon", "BalloonYellow", "BalloonCyan"])
     props += balloon_row("Balloon B", 7.4, 31, 0, 2.4, [2.8, 3.4, 3.0], ["BalloonCyan", "Balloon"])
     props += balloon_row("Balloon C", -5.6, 58, 0, 2.3, [3.0, 2.6, 3.3, 2.9], ["BalloonYellow", "BalloonCyan"])
