@@ -1,7 +1,7 @@
 # Runs the game binary and checks its last line and exit code; with ALSO, a line of its log
-# (either stream) must match that regex too.
+# (either stream) must match that regex too; with NEVER, no line may match that one.
 # FRESH names a save directory removed first, so that the run starts from a fresh save.
-#   cmake -DGAME=... -DEXPECT=regex [-DALSO=regex] [-DFRESH=dir] -DARGS="a;b;c" -P expect_result.cmake
+#   cmake -DGAME=... -DEXPECT=regex [-DALSO=regex] [-DNEVER=regex] [-DFRESH=dir] -DARGS="a;b;c" -P expect_result.cmake
 if(FRESH)
   file(REMOVE_RECURSE "${FRESH}")
 endif()
@@ -16,5 +16,8 @@ if(NOT last MATCHES "${EXPECT}")
 endif()
 if(ALSO AND NOT "${out}\n${err}" MATCHES "${ALSO}")
   message(FATAL_ERROR "no line matches \"${ALSO}\"\n${out}\n${err}")
+endif()
+if(NEVER AND "${out}\n${err}" MATCHES "${NEVER}")
+  message(FATAL_ERROR "a line matches \"${NEVER}\"\n${out}\n${err}")
 endif()
 message(STATUS "${last}")
