@@ -1,5 +1,5 @@
 # Writes OUT, a source file with the build version: the project version and the commit it was
-# built from ("+dirty" when the tree had changes). Run at every build; the file is rewritten only
+# built from ("+dirty." and a hash of the changes when the tree had uncommitted ones). Run at every build; the file is rewritten only
 # when the version changed, so an unchanged build relinks nothing.
 #   cmake -DSOURCE=dir -DVERSION=x.y.z -DOUT=file -P BuildVersion.cmake
 set(commit "")
@@ -11,7 +11,12 @@ if(GIT_FOUND)
     execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE} status --porcelain --untracked-files=no
                     OUTPUT_VARIABLE changes OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(changes)
-      set(commit "${commit}+dirty")
+      # Two builds with different uncommitted changes are different builds: name the changes.
+      execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE} diff HEAD
+                      OUTPUT_VARIABLE diff ERROR_QUIET)
+      string(SHA1 diff_hash "${diff}")
+      string(SUBSTRING "${diff_hash}" 0 8 diff_hash)
+      set(commit "${commit}+dirty.${diff_hash}")
     endif()
   else()
     set(commit "")
