@@ -3,6 +3,7 @@
 #include "level/FadeManager.h"
 #include "level/GX_LevelInfo.h"
 #include "level/GameManager.h"
+#include "level/TutorialManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -442,7 +443,13 @@ void UiManager::OnSuperPowerClick() {
     GameManager* gm = GameManager::instance.get();
     if ((gm && gm->loseGame) || FinishGame) return;
     GX_SuperPowerData* data = gm ? gm->_SuperPowerData.get() : nullptr;
-    if (!data || data->powerLeft < kFullBar) return;
+    if (data && data->powerLeft >= kFullBar) ActivateSuperPower(*gm, *data);
+    // The press a tutorial step waits for ends it, with a full bar or not.
+    if (TutorialManager* tutorial = TutorialManager::instance.get(); tutorial && tutorial->isInTutorial)
+        tutorial->StopActiveTutorial();
+}
+
+void UiManager::ActivateSuperPower(GameManager& gm, GX_SuperPowerData& data) {
     if (PlayerManager* loadout = PlayerManager::Instance.get()) loadout->ActivateRandomSuperPower();
     tween::kill(tween_id::SuperPowerButtonPulse, false);
     if (static_cast<int>(_gamePlayBtns.size()) > kSuperPowerButton && _gamePlayBtns[kSuperPowerButton]) {
@@ -451,16 +458,16 @@ void UiManager::OnSuperPowerClick() {
         seq.append(tween::scale(b, 1.0f, 0.01f));
         seq.append(tween::scale(b, 0.8f, 0.1f).setLoops(2, LoopType::Yoyo));
     }
-    data->currentSuperPower.type = data->unlockedExtraPower;
+    data.currentSuperPower.type = data.unlockedExtraPower;
     Image* badge = imageOn(_powerEnable.get());
-    if (gm->HasExpPower) {
-        data->extraPower = true;
-        gm->HasExpPower = false;
-        if (data->unlockedExtraPower == SuperPower::ExtraPowers::TripleShot && badge)
-            badge->sprite = data->GetPowerSprit(SuperPower::ExtraPowers::TripleShot);
+    if (gm.HasExpPower) {
+        data.extraPower = true;
+        gm.HasExpPower = false;
+        if (data.unlockedExtraPower == SuperPower::ExtraPowers::TripleShot && badge)
+            badge->sprite = data.GetPowerSprit(SuperPower::ExtraPowers::TripleShot);
     } else {
-        data->defualtPower = true;
-        if (badge) badge->sprite = data->GetPowerSprit(SuperPower::ExtraPowers::Default);
+        data.defualtPower = true;
+        if (badge) badge->sprite = data.GetPowerSprit(SuperPower::ExtraPowers::Default);
     }
     playSound(kSoundPower);
     if (_powerEnable) tween::scale(_powerEnable.get(), 3.0f, 0.25f).setEase(Ease::Linear).setLoops(2, LoopType::Yoyo);

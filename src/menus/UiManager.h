@@ -16,7 +16,9 @@ namespace rr {
 
 class Button;
 class Canvas;
+class GameManager;
 class GunMovement;
+class GX_SuperPowerData;
 class Image;
 class RopeGun;
 class Slider;
@@ -167,6 +169,8 @@ public:
 
 private:
     Sequence DelayCheckCutScene(bool first);
+    // A full bar's press: a random power starts, the button bounces, the badge shows it.
+    void ActivateSuperPower(GameManager& gm, GX_SuperPowerData& data);
     Sequence CartChance();
     void showPanel(int index, bool show);
     bool panelShown(int index) const;

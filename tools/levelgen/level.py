@@ -45,9 +45,10 @@ def new_gun_preview(gun_id):
         comp("TakeNewGun", _newItemCamera="#previewCam", _normalCam="#mainCamera", GunID=gun_id)], children=[stage, cam])
 
 
-def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True, boss=False):
+def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True, boss=False, extra=()):
     """waypoints: [(x, z)]; stages: per waypoint, a list of enemy ids standing there. A boss
-    level offers a gun when it is won (the new-gun preview and the win event's fade-down)."""
+    level offers a gun when it is won (the new-gun preview and the win event's fade-down).
+    extra: further objects of the level (tutorial steps, cut scenes)."""
     wp_objs = [obj(f"Waypoint {i}", [x, RIG_HEIGHT, z], tag="Waypoint") for i, (x, z) in enumerate(waypoints)]
     start_x, start_z = waypoints[0]
     objects = [
@@ -77,7 +78,7 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
                 for i, stage in enumerate(stages)]),
         ]),
         obj("Managers", children=[
-            obj("GameManager", comps=[
+            obj("GameManager", id="gameManager", comps=[
                 comp("GameManager", _SuperPowerData="#powerData", _enemyData=["Basic", "Armed", "Balloon", "Boss"],
                      AllColor=["#ffcc33", "#ff5a5f", "#4d9dff", "#7cf07c", "#b36bff", "#ff9f1c", "#42e0e0", "#ffffff"])]),
             obj("SuperPowerData", comps=[comp("GX_SuperPowerData", superPowers=[
@@ -106,7 +107,7 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
         # Far below the level: what the fall probe recognises, and the volume that removes what falls.
         obj("WorldGround", [0, -40, 40], comps=[comp("BoxCollider", size=[600, 1, 600])], layer="Ground"),
         obj("KillVolume", [0, -30, 40], comps=[comp("BoxCollider", size=[600, 6, 600]), comp("FallDetector")]),
-    ] + ([new_gun_preview(ROPE_CANNON_ID)] if boss else []) + road_segments(waypoints) + scenery
+    ] + ([new_gun_preview(ROPE_CANNON_ID)] if boss else []) + list(extra) + road_segments(waypoints) + scenery
     settings = {"lighting": {"ambientSky": "#cfe6ff", "ambientGround": "#a89a8a", "skyTop": "#4aa8f0",
                              "skyHorizon": "#d8f1ff", "fogColor": "#d8f1ff", "fogStart": 35, "fogEnd": 110,
                              "shadowDistance": 45}}

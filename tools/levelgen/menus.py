@@ -171,7 +171,8 @@ def hud():
                                                      sizeDelta=[-16, -16])], children=[
                   obj("Fill", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[0, 0]),
                                      img("pill", ORANGE, raycastTarget=False)], id="powerFill")])])
-    return obj("Hud", scale=0.9, active=False, comps=[stretch()], id="hud", children=[
+    return obj("Hud", scale=0.9, active=False, comps=[stretch(), comp("GX_HUD", superPower="#superPower",
+                                                                       toturial="#superPowerHint")], id="hud", children=[
         button("PauseButton", rect([0, 1], None, C, (140, 140), (110, -270)), "#ffffff", [call("#menu", "OnPauseClick")],
                [icon("pause", 80, color=INK)], sprite="circle", id="pauseButton"),
         obj("PowerHolder", comps=[rect(BOTTOM, None, C, (640, 90), (0, 150))], children=[
@@ -183,6 +184,9 @@ def hud():
                [icon("plus", 90)], sprite="circle", id="specialPower"),
         obj("PowerBadge", comps=[rect([1, 0], None, C, (80, 80), (-60, 430)), img("star", raycastTarget=False)],
             id="powerBadge"),
+        # The HUD's tutorial hint: a ring round the super power button, pulsed by GX_HUD.
+        obj("SuperPowerHint", active=False, comps=[rect([1, 0], None, C, (260, 260), (-130, 330)),
+                                                   img("ring", YELLOW, raycastTarget=False)], id="superPowerHint"),
     ])
 
 

@@ -1,6 +1,7 @@
 """Level 2."""
 from levelgen.level import enemy, level
 from levelgen.scenery import house, rock, tree
+from levelgen.tutorial import fill_power_bar, hud_hint, step, tutorial_manager
 
 NUMBER = 2
 
@@ -27,4 +28,8 @@ def build():
         house("Barn", -14, 36, 90, "Roof"), house("House 1", 10, 58, -90, "HouseBlue"),
         house("House 2", -11, 80, 90, "HousePink"),
     ]
-    level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.")
+    # The tutorial's last step: the bar fills and the super power button is pressed before the group.
+    tutorial = [tutorial_manager()]
+    tutorial += step(2, (-1.5, 42), "TAP THE SUPER POWER!", enemies=["e3", "e4", "e5"], hand_anchor=[1, 0],
+                     hand_pos=(-130, 200), tap=True, start=[fill_power_bar(), hud_hint(True)], stop=[hud_hint(False)])
+    level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.", extra=tutorial)
