@@ -38,9 +38,9 @@ def step(index, pos, text, enemies=(), hand_anchor=C, hand_pos=(0, -260), tap=Fa
     hint = obj(f"Tutorial Hint {index}", layer="UI", comps=[
         comp("RectTransform"), comp("Canvas", renderMode="ScreenSpaceOverlay", referenceResolution=[1080, 1920],
                                     expand=True, sortingOrder=40)], children=[
-        obj("Banner", active=False, id=f"{sid}Banner", comps=[rect([0.5, 0.5], None, C, (900, 200), (0, 420)),
+        obj("Banner", active=False, id=f"{sid}Banner", comps=[rect([0.5, 0.5], None, C, (760, 180), (0, 420)),
                                                                img("pill", "#2b2450d9", raycastTarget=False)],
-            children=[obj("Label", comps=[stretch(), txt(text, 76, YELLOW, INK, 0.12)])]),
+            children=[obj("Label", comps=[stretch(), txt(text, 64, YELLOW, INK, 0.12)])]),
         dict(_hand(hand_anchor, hand_pos, tap), id=f"{sid}Hand"),
     ])
     trigger = obj(f"Tutorial Step {index}", [x, RIG_HEIGHT, z], id=sid, comps=[
