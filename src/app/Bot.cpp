@@ -38,6 +38,8 @@ constexpr std::string_view kClaimGunButton = "ClaimGunButton";
 constexpr std::string_view kRetryButton = "RetryButton";
 constexpr std::string_view kSkipLevelButton = "SkipLevelButton";
 constexpr std::string_view kSuperPowerButton = "SuperPowerButton";
+// The start-up question about play statistics: the bot keeps them off.
+constexpr std::string_view kTrackingNoButton = "TrackingNoButton";
 // A tap holds the finger down this many frames.
 constexpr int kTapFrames = 2;
 // The screen counts as uncovered below this fade alpha.
@@ -147,8 +149,9 @@ bool Bot::playMenus(float dt) {
         lostScene_ = Ref<Object>(menu);
         ++losses_[level];
     }
-    std::string_view wanted[2];
+    std::string_view wanted[3];
     int count = 0;
+    wanted[count++] = kTrackingNoButton;
     wanted[count++] = kPlayButton;
     if (!idle) {
         if (menu && menu->FinishGame && menu->finishCode == UiManager::kLost)

@@ -22,6 +22,7 @@
 #include "platform/window/Screen.h"
 #include "services/AudioManager.h"
 #include "services/GameConstants.h"
+#include "services/QZ_AppConfigInit.h"
 #include "services/VibrationManager.h"
 #include "weapon/GX_SuperPowerData.h"
 #include "weapon/GunMovement.h"
@@ -316,6 +317,7 @@ void UiManager::OnSettingClick() {
     const float to = SettingOn ? 1.0f : 0.0f;
     if (soundUI) tween::scale(soundUI->transform(), to, 0.1f);
     if (vibrateUI) tween::scale(vibrateUI->transform(), to, 0.1f);
+    if (trackingUI) tween::scale(trackingUI->transform(), to, 0.1f);
 }
 
 void UiManager::OnSoundClick() {
@@ -536,12 +538,16 @@ void UiManager::OnNormalCoinClick() {
     startSequence(AnimateCoin(kNormalClaimCoins, kCoinsThenNextLevel, false, false, false));
 }
 
+// The reward buttons stand where a reward video would play; they pay out at once, and the
+// analytics record the press and the payout as the video's click and its end.
 void UiManager::OnExtraCoinClick() {
     if (BlockPanelStatus()) return;
+    QZ_AnalyticsEvents::ClickOnVideo();
     OnExtraCoinFinishAd();
 }
 
 void UiManager::OnExtraCoinFinishAd() {
+    QZ_AnalyticsEvents::FinishVideo();
     showPanel(kBlockPanel, true);
     if (CoinParent) CoinParent->gameObject()->setActive(true);
     playSound(kSoundCoins);
@@ -683,12 +689,14 @@ Sequence UiManager::DelayNoThanks() {
 
 void UiManager::OnClaimGunClick() {
     if (BlockPanelStatus()) return;
+    QZ_AnalyticsEvents::ClickOnVideo();
     OnClaimGunFinishAd(TakeNewGun::Instance ? TakeNewGun::Instance->GunID : 0);
     vibrate(kStrong);
     ToggleShopCam(false);
 }
 
 void UiManager::OnClaimGunFinishAd(int GunId) {
+    QZ_AnalyticsEvents::FinishVideo();
     showPanel(kBlockPanel, true);
     if (PlayerManager* loadout = PlayerManager::Instance.get()) loadout->AddMoreGun(GunId);
     SaveStore::instance().save(kPlayerIdKey, GunId);
@@ -732,6 +740,7 @@ RR_REGISTER_COMPONENT(UiManager, t) {
     t.field("_startPanelBtns", &UiManager::_startPanelBtns);
     t.field("_gamePlayBtns", &UiManager::_gamePlayBtns);
     t.field("soundUI", &UiManager::soundUI);
+    t.field("trackingUI", &UiManager::trackingUI);
     t.field("vibrateUI", &UiManager::vibrateUI);
     t.field("handUI", &UiManager::handUI);
     t.field("LevelHolderUI", &UiManager::LevelHolderUI);

@@ -70,6 +70,7 @@ public:
     std::vector<Ref<Button>> _gamePlayBtns;     // HUD buttons; entry 1 is the super power button
     Ref<Image> soundUI;                         // the two setting switches
     Ref<Image> vibrateUI;
+    Ref<Image> trackingUI;                      // the stats switch (opens with the two above)
     Ref<Image> handUI;                          // the hand hint of the start screen
     Ref<Image> LevelHolderUI;                   // the level badge
     Ref<Image> LosePranceUI;                    // character art on the lose panel

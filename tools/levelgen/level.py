@@ -4,6 +4,7 @@ from scenegen import comp, instance, mr, obj, write
 
 from levelgen.effects import POOL
 from levelgen.guns import CATALOGUE, ROPE_CANNON_ID
+from levelgen.menus import tracking_question
 from levelgen.rig import RIG_HEIGHT
 from levelgen.scenery import road_segments
 
@@ -89,6 +90,9 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
             obj("Loadout", comps=[comp("PlayerManager", gunMode="UseTransform"),
                                   comp("GX_GunData", bulletSpeed=3000, gunsHolderBlueprint="GunRig", guns=CATALOGUE)]),
             obj("SaveOrLoad", comps=[comp("SaveOrLoadManager")]),
+            # Start-up: the analytics client and its question; the first level's copy survives.
+            obj("AppConfig", id="appConfig", comps=[comp("QZ_AppConfigInit", trackingQuestion="#trackingQuestion")],
+                children=[tracking_question()]),
             obj("Audio", comps=[comp("AudioSource", playOnAwake=False),
                                 comp("AudioManager", sfxManager="Default",
                                      balloonClips=["balloon_pop_0", "balloon_pop_1", "balloon_pop_2"])]),

@@ -1,5 +1,6 @@
 #include "platform/core/Runtime.h"
 
+#include "platform/analytics/AnalyticsClient.h"
 #include "platform/core/Log.h"
 #include "platform/sequence/SequenceScheduler.h"
 #include "platform/time/Time.h"
@@ -20,6 +21,7 @@ Runtime::Runtime() {
     if (g_runtime) log::error("a second runtime was created; the first one is replaced");
     g_runtime = this;
     detail::g_time = detail::TimeState{};
+    AnalyticsClient::reset();
     activeScene_ = std::make_unique<Scene>("Untitled", -1);
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     sequences_ = std::make_unique<SequenceScheduler>();

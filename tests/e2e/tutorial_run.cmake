@@ -1,0 +1,36 @@
+# The tutorial from a fresh save: the bot plays levels A-B through the menus and every step
+# STEPS plays and ends; a second run over the same save plays none of them again; then a player
+# who never fires, past the tutorial, loses level A. (On a fresh save an idle player is held by
+# the first step for good: the step waits for the shot.)
+#   cmake -DGAME=... -DSAVE=dir -DFROM=1 -DTO=2 -DSTEPS="0;1;2" -P tutorial_run.cmake
+file(REMOVE_RECURSE "${SAVE}")
+math(EXPR count "${TO} - ${FROM} + 1")
+foreach(run first second)
+  execute_process(COMMAND ${GAME} --headless --bot --levels ${FROM}-${TO} --seed 7 --seconds 600 --save-dir ${SAVE}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(STRIP "${out}" out)
+  string(REGEX MATCH "[^\n]*$" last "${out}")
+  if(NOT rc EQUAL 0 OR NOT last STREQUAL "result: won ${count} of ${count} levels")
+    message(FATAL_ERROR "${run} run: exit code ${rc}, last line \"${last}\"\n${out}\n${err}")
+  endif()
+  foreach(step IN LISTS STEPS)
+    string(REGEX MATCH "tutorial: step ${step} \\([^)]*\\) plays" played "${err}")
+    string(REGEX MATCH "tutorial: step ${step} \\([^)]*\\) done" done "${err}")
+    string(REGEX MATCH "tutorial: step ${step} \\([^)]*\\) was completed before, skipped" skipped "${err}")
+    if(run STREQUAL "first" AND (NOT played OR NOT done))
+      message(FATAL_ERROR "first run: step ${step} did not play and end\n${err}")
+    endif()
+    if(run STREQUAL "second" AND (played OR NOT skipped))
+      message(FATAL_ERROR "second run: step ${step} played again (or was not reached)\n${err}")
+    endif()
+  endforeach()
+  message(STATUS "${run} run: ${last}")
+endforeach()
+execute_process(COMMAND ${GAME} --headless --bot-idle --level ${FROM} --seed 7 --seconds 300 --save-dir ${SAVE}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(STRIP "${out}" out)
+string(REGEX MATCH "[^\n]*$" last "${out}")
+if(NOT rc EQUAL 0 OR NOT last MATCHES "^result: lost level ${FROM} in")
+  message(FATAL_ERROR "idle past the tutorial: \"${last}\"\n${err}")
+endif()
+message(STATUS "idle: ${last}")
