@@ -1,6 +1,8 @@
 #include "menus/UiManager.h"
 
 #include "level/FadeManager.h"
+#include "level/FirstCutSceneManager.h"
+#include "level/SecondSceneManager.h"
 #include "level/GX_LevelInfo.h"
 #include "level/GameManager.h"
 #include "level/TutorialManager.h"
@@ -97,7 +99,17 @@ void UiManager::awake() {
 void UiManager::onDestroy() { Screen::focusChanged().remove(this, &UiManager::OnApplicationFocus); }
 
 void UiManager::start() {
-    Init();
+    // A level with a cut scene plays it first; the scene sets the menu up when it ends, so the
+    // start screen stays hidden until then.
+    if (FirstCutSceneManager::Instance()) {
+        HideForCutScene();
+        startSequence(DelayCheckCutScene(true));
+    } else if (SecondSceneManager::Instance()) {
+        HideForCutScene();
+        startSequence(DelayCheckCutScene(false));
+    } else {
+        Init();
+    }
     GX_LevelInfo* info = GX_LevelInfo::instance.get();
     if (info) info->CameraOn(true, true, true);
     if (shopBtn)
@@ -113,6 +125,25 @@ void UiManager::start() {
             s->gameObject()->setActive(false);
         }
     }
+}
+
+void UiManager::HideForCutScene() {
+    showPanel(kStartPanel, false);
+    showPanel(kStartExtrasPanel, false);
+    hiddenForCutScene_ = true;
+}
+
+void UiManager::EnableIt() {
+    if (hiddenForCutScene_) showPanel(kStartExtrasPanel, true);
+    hiddenForCutScene_ = false;
+    Init();
+}
+
+Sequence UiManager::DelayCheckCutScene(bool first) {
+    co_await wait(0.1f);
+    if (first && FirstCutSceneManager::Instance()) FirstCutSceneManager::Instance()->Init();
+    else if (!first && SecondSceneManager::Instance()) SecondSceneManager::Instance()->Init();
+    else EnableIt(); // the scene went away meanwhile: the menu must still come up
 }
 
 void UiManager::showPanel(int index, bool show) {

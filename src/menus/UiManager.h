@@ -116,7 +116,8 @@ public:
 
     // --- Start screen and HUD ---
     void Init();
-    void EnableIt() { Init(); }
+    // The cut scenes' hand-over: the start screen they kept hidden, then the menu's set-up.
+    void EnableIt();
     void CheckProfile();
     void CheckCoinShop();
     void OnSettingClick();
@@ -169,6 +170,9 @@ public:
     static std::string LevelProgressLabel(int level);
 
 private:
+    // Hides the start screen while a level's cut scene plays.
+    void HideForCutScene();
+    bool hiddenForCutScene_ = false;
     Sequence DelayCheckCutScene(bool first);
     // A full bar's press: a random power starts, the button bounces, the badge shows it.
     void ActivateSuperPower(GameManager& gm, GX_SuperPowerData& data);

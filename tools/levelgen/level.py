@@ -46,10 +46,12 @@ def new_gun_preview(gun_id):
         comp("TakeNewGun", _newItemCamera="#previewCam", _normalCam="#mainCamera", GunID=gun_id)], children=[stage, cam])
 
 
-def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True, boss=False, extra=()):
+def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True, boss=False, extra=(),
+          win_event=()):
     """waypoints: [(x, z)]; stages: per waypoint, a list of enemy ids standing there. A boss
     level offers a gun when it is won (the new-gun preview and the win event's fade-down).
-    extra: further objects of the level (tutorial steps, cut scenes)."""
+    extra: further objects of the level (tutorial steps, cut scenes); win_event: calls made when
+    the level is won (a boss level's fade-down comes first)."""
     wp_objs = [obj(f"Waypoint {i}", [x, RIG_HEIGHT, z], tag="Waypoint") for i, (x, z) in enumerate(waypoints)]
     start_x, start_z = waypoints[0]
     objects = [
@@ -72,8 +74,8 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
                  mainCamera="#mainCamera", mainVirtualCamera="#vcam", disableEnemies=hide_later_stages,
                  isBossLevel=boss, showGiftPanel=boss, showRandomPanel=False,
                  # A boss level's win fades down into the new-gun offer.
-                 winEvent=[{"target": "#fade/FadeImage", "component": "FadeManager", "call": "FadeDown", "arg": 1}]
-                 if boss else []),
+                 winEvent=([{"target": "#fade/FadeImage", "component": "FadeManager", "call": "FadeDown", "arg": 1}]
+                          if boss else []) + list(win_event)),
             comp("GX_WaypointInfo", _wayPointParent="#waypoints", stages=[
                 {"point": f"#waypoints/Waypoint {i}", "enemies": [f"#{e}" for e in stage]}
                 for i, stage in enumerate(stages)]),

@@ -1,6 +1,7 @@
 """Level 1."""
 from levelgen.level import enemy, level
 from levelgen.scenery import house, rock, tree
+from levelgen.cutscenes import first_cut_scene
 from levelgen.tutorial import step, tutorial_manager
 
 NUMBER = 1
@@ -30,4 +31,6 @@ def build():
     tutorial = [tutorial_manager()]
     tutorial += step(0, (0, 8), "HOLD TO SHOOT!", enemies=["e1"], hand_pos=(0, -200))
     tutorial += step(1, (6, 33), "AIM FOR THE HEAD!", enemies=["e2", "e3"], hand_pos=(0, -200))
-    level(NUMBER, wps, stages, scenery, enemies, "Level 1: the village road.", extra=tutorial)
+    # Before the menu: the captive is caged by the roadside and the boss sends his men.
+    scene = first_cut_scene((-2.6, 13))
+    level(NUMBER, wps, stages, scenery, enemies, "Level 1: the village road.", extra=tutorial + [scene])
