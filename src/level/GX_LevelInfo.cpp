@@ -1,6 +1,5 @@
 #include "level/GX_LevelInfo.h"
 
-#include "enemies/APRController.h"
 #include "level/GX_WaypointInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/camera/VirtualCamera.h"
@@ -12,9 +11,6 @@ namespace rr {
 
 void GX_LevelInfo::awake() {
     instance = this;
-    // The enemies' shared speed factor outlives a scene; whatever the last level left in it (a
-    // tutorial step cut short by the load), this level's enemies start at full speed.
-    APRController::moveMultiplier = 1;
     waypointInfo = gameObject()->getComponent<GX_WaypointInfo>();
     if (_wayPointParent) {
         const int n = _wayPointParent->childCount();

@@ -6,7 +6,7 @@
 file(REMOVE_RECURSE "${SAVE}")
 math(EXPR count "${TO} - ${FROM} + 1")
 foreach(run first second)
-  execute_process(COMMAND ${GAME} --headless --bot --levels ${FROM}-${TO} --seed 7 --seconds 600 --save-dir ${SAVE}
+  execute_process(COMMAND ${GAME} --headless --bot --levels ${FROM}-${TO} --seed 7 --seconds 600 --save-dir ${SAVE} --verbose
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(STRIP "${out}" out)
   string(REGEX MATCH "[^\n]*$" last "${out}")

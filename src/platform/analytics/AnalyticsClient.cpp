@@ -1,6 +1,7 @@
 #include "platform/analytics/AnalyticsClient.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StateReset.h"
 #include "platform/save/SaveStore.h"
 #include "platform/time/Time.h"
 
@@ -60,5 +61,8 @@ void AnalyticsClient::addDesignEvent(std::string_view eventId) { writeLine(event
 std::filesystem::path AnalyticsClient::filePath() { return SaveStore::instance().directory() / kFileName; }
 
 void AnalyticsClient::reset() { g_client = {}; }
+
+// Each run asks afresh: the start-up component starts the client and applies the saved answer.
+RR_RESET_ON_NEW_RUNTIME { AnalyticsClient::reset(); }
 
 } // namespace rr

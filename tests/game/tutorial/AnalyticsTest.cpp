@@ -84,6 +84,7 @@ TEST_F(AnalyticsTest, ANoIsKeptAndNothingIsEverWritten) {
     runtime.reset();
     QZ_AppConfigInit::instance.reset();
     runtime = std::make_unique<Runtime>();
+    SaveStore::configure(saveDir); // a new runtime reads the save directory afresh
     loadWithConfig();
     EXPECT_FALSE(questionShown());
     EXPECT_FALSE(AnalyticsClient::recording());
