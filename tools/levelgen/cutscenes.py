@@ -126,11 +126,13 @@ def second_cut_scene(captive_at, men, ragdolls):
     return obj("SecondCutScene", id="secondScene", comps=[comp(
         "SecondSceneManager", pranceAnim="#secondPrance/Figure", bossAnim="#secondBoss/Figure",
         CutSceneView="#secondView", PranceCutScene="#secondPranceView",
-        fromCutScene=[[2.5, 2.2, -7.5], [0.8, 1.3, -4.0]], toCutScene=[[-2.0, 2.6, -8.0], [-0.8, 1.6, -3.6]],
+        fromCutScene=[[1.0, 2.4, -8.5], [0.8, 1.3, -4.0]], toCutScene=[[-1.2, 2.8, -9.0], [-0.8, 1.6, -3.6]],
         cutSceneSpeed1=3.0, cutSceneSpeed2=2.0, FirstViewDelay=1.2, VictoryDelay=3.0,
         audios=["boss_laugh"], _audioSources=sources, effect="#secondEffect", CongratsPrt="#congrats",
         Characters="#secondMen", RGDL_Characters=[f"#{e}" for e in ragdolls], cage="#secondCage")], children=[
-        obj("View", [x + 1.5, 1.2, z - 1], id="secondView"),
+        # The opening looks at the middle of the captive and the men.
+        obj("View", [(x + sum(m[0] for _, m, _ in men)) / (1 + len(men)), 1.2,
+                     (z + sum(m[1] for _, m, _ in men)) / (1 + len(men))], id="secondView"),
         obj("PranceView", [x, 1.0, z], id="secondPranceView"),
         puppet("Prance", [x, 0, z], "HousePink", 180, pid="secondPrance"),
         cage("Cage", [x, 0, z], "secondCage", active=True),

@@ -16,6 +16,13 @@ namespace {
 
 class CutSceneTest : public MetaFixture {
 protected:
+    // Loads the level and runs its first frames, leaving its cut scene to the test.
+    void loadAtCutScene(int n) {
+        const int index = SceneManager::buildIndexOf("Level " + std::to_string(n));
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(SceneManager::loadSceneNow(index)) << SceneManager::lastError();
+        frames(3);
+    }
     float fadeAlpha() const {
         const FadeManager* f = FadeManager::instance.get();
         return f && f->FadeUI ? f->FadeUI->color.a : -1.0f;
@@ -25,7 +32,7 @@ protected:
 };
 
 TEST_F(CutSceneTest, TheFirstSceneRunsInOrderThenHandsOverToTheMenuThroughTheFade) {
-    loadLevel(1);
+    loadAtCutScene(1);
     FirstCutSceneManager* scene = FirstCutSceneManager::Instance();
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(panelShown(UiManager::kStartPanel)) << "the menu waits for the scene";
@@ -61,7 +68,7 @@ TEST_F(CutSceneTest, TheFirstSceneRunsInOrderThenHandsOverToTheMenuThroughTheFad
 }
 
 TEST_F(CutSceneTest, TheSecondScenePlaysItsVoicesThenSwapsTheMenForRagdolls) {
-    loadLevel(2);
+    loadAtCutScene(2);
     SecondSceneManager* scene = SecondSceneManager::Instance();
     ASSERT_NE(scene, nullptr);
     // Only the boss and the captive speak: the scene holds FirstViewDelay after the captive.
