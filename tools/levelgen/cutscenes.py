@@ -136,7 +136,7 @@ def second_cut_scene(captive_at, men, ragdolls):
         obj("PranceView", [x, 1.0, z], id="secondPranceView"),
         puppet("Prance", [x, 0, z], "HousePink", 180, pid="secondPrance"),
         cage("Cage", [x, 0, z], "secondCage", active=True),
-        puppet("Boss", [x + 1.8, 0, z + 1.2], "BossRed", 200, scale=1.25, crown=True, pid="secondBoss"),
+        puppet("Boss", [x - 1.4, 0, z + 1.6], "BossRed", 170, scale=1.25, crown=True, pid="secondBoss"),
         obj("Men", id="secondMen", children=figures),
         obj("Effect", [x, 0.2, z], active=False, layer="Effects", id="secondEffect", comps=[comp(
             "ParticleSystem", loop=True, playOnAwake=True, emissionRate=30, startLifetime=1.0, startSpeed=1.5,
