@@ -31,3 +31,6 @@ shot pause-panel --bot --level 3 --unfocus-at 6 --screenshot-when PausePanel+0.3
 shot tutorial-hint --bot --level 1 --screenshot-when Banner+0.7
 shot cut-scene-first --level 1 --seconds 5.5
 shot cut-scene-second --level 2 --seconds 2.2
+shot wall-pinned-enemy --bot --level 4 --seconds 60 --screenshot-when Blood_Decal+0.4
+shot wall-breaking --bot --level 4 --seconds 60 --screenshot-when BrickWallBroken+0.25
+shot multi-shot-fan --bot --level 5 --seconds 24.2

@@ -3,6 +3,7 @@
 #include "enemies/APRController.h"
 #include "level/SaveOrLoadManager.h"
 #include "platform/core/GameObject.h"
+#include "props/GX_Wall.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/RigidBody.h"
@@ -31,6 +32,12 @@ void setFrozen(APRController& enemy, bool frozen) {
 
 void TutorialManager::awake() {
     if (!instance) instance = this;
+    // Bound to this component: the handler goes with the level's manager.
+    GX_Wall::OnWallBreak.add(this, &TutorialManager::OnWallBreak);
+}
+
+void TutorialManager::OnWallBreak(GX_Wall* /*wall*/) {
+    if (instance.get() == this && isInTutorial) ForceStopActiveTutorial();
 }
 
 void TutorialManager::start() {

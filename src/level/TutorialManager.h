@@ -21,6 +21,7 @@ namespace rr {
 
 class APRController;
 class GlobalClock;
+class GX_Wall;
 class TutorialObj;
 
 class TutorialManager : public Component {
@@ -36,6 +37,9 @@ public:
 
     void awake() override;
     void start() override;
+
+    // A wall broke: the step holding the game, if any, is force-stopped.
+    void OnWallBreak(GX_Wall* wall);
 
     // True while the step `index` has not been completed (the saved progress is below it).
     static bool Check(int index);

@@ -1,8 +1,14 @@
-# Runs the game binary and checks its last line and exit code.
-#   cmake -DGAME=... -DEXPECT=regex -DARGS="a;b;c" [-DANSWERED_SAVE=dir] -P expect_result.cmake
-# ANSWERED_SAVE: the run's save directory, emptied first, in which the start-up statistics
-# question has been answered no: every run starts from the same profile, whatever an earlier run
-# saved (a claimed gun, a finished tutorial).
+# Runs the game binary and checks its last line and exit code; with ALSO, a line of its log
+# (either stream) must match that regex too.
+# FRESH names a save directory removed first, so that the run starts from a fresh save.
+# ANSWERED_SAVE names one removed first too, in which the start-up statistics question has then
+# been answered no: every run starts from the same profile, whatever an earlier run saved (a
+# claimed gun, a finished tutorial), and plays its level from the same moment.
+#   cmake -DGAME=... -DEXPECT=regex [-DALSO=regex] [-DFRESH=dir] [-DANSWERED_SAVE=dir] -DARGS="a;b;c"
+#         -P expect_result.cmake
+if(FRESH)
+  file(REMOVE_RECURSE "${FRESH}")
+endif()
 if(ANSWERED_SAVE)
   file(REMOVE_RECURSE "${ANSWERED_SAVE}")
   file(WRITE "${ANSWERED_SAVE}/qzdt.json" "{\"qzTarnwickAnalytics\": {\"type\": \"int\", \"value\": 0}}\n")
@@ -15,5 +21,8 @@ string(STRIP "${out}" out)
 string(REGEX MATCH "[^\n]*$" last "${out}")
 if(NOT last MATCHES "${EXPECT}")
   message(FATAL_ERROR "last line \"${last}\" does not match \"${EXPECT}\"\n${err}")
+endif()
+if(ALSO AND NOT "${out}\n${err}" MATCHES "${ALSO}")
+  message(FATAL_ERROR "no line matches \"${ALSO}\"\n${out}\n${err}")
 endif()
 message(STATUS "${last}")

@@ -11,6 +11,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/save/SaveStore.h"
 #include "platform/time/GlobalClock.h"
+#include "props/GX_Wall.h"
 #include "weapon/GX_SuperPowerData.h"
 
 namespace rr::test {
@@ -159,6 +160,27 @@ TEST_F(TutorialTest, ANotStopableStepIgnoresStopsButAWallForceStopsItAndReleases
     EXPECT_EQ(clock()->timeScale(), 1.0f);
     EXPECT_TRUE(enemyFree());
     EXPECT_EQ(APRController::moveMultiplier, 1.0f);
+}
+
+TEST_F(TutorialTest, AWallBrokenDuringAStepForceStopsIt) {
+    SaveStore::instance().save(kProgressKey, 0);
+    loadSteps({.secondNotStopable = true});
+    // A wall that halts the rig only at a stop this track does not reach.
+    GX_Wall* wall = createObject("Wall")->addComponent<GX_Wall>();
+    wall->positionIndex = 100;
+    wall->hitsToDestroy = 1; // the next projectile hit breaks it
+    ASSERT_TRUE(reachStep(1));
+    wall->HitObject(nullptr);
+    EXPECT_FALSE(manager()->isInTutorial);
+    EXPECT_EQ(progress(), 1);
+    EXPECT_TRUE(enemyFree());
+    EXPECT_EQ(APRController::moveMultiplier, 1.0f);
+    // With no step holding the game a break changes nothing.
+    GX_Wall* another = createObject("Wall 2")->addComponent<GX_Wall>();
+    another->positionIndex = 100;
+    another->hitsToDestroy = 1;
+    another->HitObject(nullptr);
+    EXPECT_EQ(progress(), 1);
 }
 
 TEST_F(TutorialTest, TheSuperPowerButtonStopsAStepEvenWithAnEmptyBar) {
