@@ -1,7 +1,7 @@
-# The tutorial from a fresh save: the bot plays levels A-B through the menus and every step
-# STEPS plays and ends; a second run over the same save plays none of them again; then a player
-# who never fires, past the tutorial, loses level A. (On a fresh save an idle player is held by
-# the first step for good: the step waits for the shot.)
+# The tutorial from a fresh save: the bot plays levels A-B through the menus, sits through both
+# cut scenes, and every step STEPS plays and ends; a second run over the same save plays none of
+# them again; then a player who never fires, past the tutorial, loses level A. (On a fresh save
+# an idle player is held by the first step for good: the step waits for the shot.)
 #   cmake -DGAME=... -DSAVE=dir -DFROM=1 -DTO=2 -DSTEPS="0;1;2" -P tutorial_run.cmake
 file(REMOVE_RECURSE "${SAVE}")
 math(EXPR count "${TO} - ${FROM} + 1")
@@ -13,6 +13,11 @@ foreach(run first second)
   if(NOT rc EQUAL 0 OR NOT last STREQUAL "result: won ${count} of ${count} levels")
     message(FATAL_ERROR "${run} run: exit code ${rc}, last line \"${last}\"\n${out}\n${err}")
   endif()
+  foreach(scene first second)
+    if(NOT err MATCHES "cut scene: the ${scene} scene hands over to the menu")
+      message(FATAL_ERROR "${run} run: the ${scene} cut scene did not hand over to the menu\n${err}")
+    endif()
+  endforeach()
   foreach(step IN LISTS STEPS)
     string(REGEX MATCH "tutorial: step ${step} \\([^)]*\\) plays" played "${err}")
     string(REGEX MATCH "tutorial: step ${step} \\([^)]*\\) done" done "${err}")
