@@ -34,3 +34,6 @@ shot cut-scene-second --level 2 --seconds 2.2
 shot wall-pinned-enemy --bot --level 4 --seconds 60 --screenshot-when Blood_Decal+0.4
 shot wall-breaking --bot --level 4 --seconds 60 --screenshot-when BrickWallBroken+0.25
 shot multi-shot-fan --bot --level 5 --seconds 24.2
+shot barrel-chain --bot --level 7 --seconds 2.8
+shot balloons-flying-man --bot --level 6 --seconds 5.5
+shot hostage-at-stop --bot --level 7 --seconds 8

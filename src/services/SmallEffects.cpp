@@ -6,9 +6,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/time/Time.h"
+#include "props/GX_Furniture.h"
 #include "weapon/GunMovement.h"
-
-#include <typeindex>
 
 namespace rr {
 
@@ -113,14 +112,7 @@ void GX_RoomCleaner::awake() {
     box->size.y = kHeight;
 }
 
-bool GX_RoomCleaner::isFurniture(const GameObject* go) {
-    // The furniture prop is looked up by name: the cleaner does not depend on the props' code.
-    static const TypeInfo* furniture = TypeRegistry::instance().find("GX_Furniture");
-    if (!furniture || !go) return false;
-    for (const auto& c : go->components())
-        if (std::type_index(typeid(*c)) == furniture->type) return true;
-    return false;
-}
+bool GX_RoomCleaner::isFurniture(const GameObject* go) { return go && go->getComponent<GX_Furniture>(); }
 
 void GX_RoomCleaner::onTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();

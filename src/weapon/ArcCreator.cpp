@@ -7,6 +7,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "props/GX_Baloon.h"
 
 #include <string>
 
@@ -15,18 +16,8 @@ namespace rr {
 namespace {
 constexpr float kFullTurn = 360;
 
-// The balloon prop reacts to shots. It is looked up by name so that the tool also builds
-// plain balloons in a build without the prop.
-void addBalloonProp(GameObject* go) {
-    const TypeInfo* info = TypeRegistry::instance().find("GX_Baloon");
-    if (!info || !info->create) {
-        static bool warned = false;
-        if (!warned) log::warning("ArcCreator: no GX_Baloon component in this build; the balloons are plain spheres");
-        warned = true;
-        return;
-    }
-    go->addComponentRaw(info->create(), info->hookMask);
-}
+// The balloon prop: it reacts to shots.
+void addBalloonProp(GameObject* go) { go->addComponent<GX_Baloon>(); }
 } // namespace
 
 GameObject* ArcCreator::buildRing(Transform* parent, int& made) {

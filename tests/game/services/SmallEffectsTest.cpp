@@ -4,6 +4,7 @@
 #include "game/support/LevelFixture.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "services/SmallEffects.h"
 
@@ -83,6 +84,29 @@ TEST_F(SmallEffectsTest, TheFinishParticleStandsTwoAboveTheLastPoint) {
     frames(1);
     const Vec3 last = info()->lastPoint->position();
     EXPECT_EQ(runtime->find("Finish")->transform()->position(), last + Vec3(0, 2, 0));
+}
+
+TEST_F(SmallEffectsTest, TheRoomCleanerRemovesFurnitureOnly) {
+    LevelSpec spec;
+    spec.withRig = false;
+    spec.extraObjects = R"(
+      {"name": "Cleaner", "position": [0, 0, 40], "components": [
+         {"type": "BoxCollider", "fields": {"size": [4, 1, 4]}}, {"type": "GX_RoomCleaner"}]},
+      {"name": "Sofa", "position": [0, 3, 40], "components": [
+         {"type": "RigidBody", "fields": {"useGravity": false, "isKinematic": true}},
+         {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, {"type": "GX_Furniture"}]},
+      {"name": "Crate", "position": [1, 3, 40], "components": [
+         {"type": "RigidBody", "fields": {"useGravity": false, "isKinematic": true}},
+         {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]})";
+    load(spec);
+    const BoxCollider* box = runtime->find("Cleaner")->getComponent<BoxCollider>();
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_EQ(box->size, Vec3(4, 7, 4)) << "7 high, the floor plan kept";
+    // Both are inside the 7-high box (3 above its centre): only the furniture goes.
+    Ref<GameObject> sofa = runtime->find("Sofa"), crate = runtime->find("Crate");
+    seconds(0.2f);
+    EXPECT_FALSE(sofa);
+    EXPECT_TRUE(crate);
 }
 
 TEST_F(SmallEffectsTest, AnimationSetBoolClearsItsBoolWhenItsStateIsEntered) {
