@@ -34,16 +34,45 @@ std::string describe(const Json& j) {
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
 }
+bool toInt(const Json& j, int& out) {
+    if (!j.is_number()) return false;
+    if (j.is_number_integer() && !j.is_number_unsigned()) {
+        const auto v = j.get<std::int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::floor(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
 } // namespace json
 
 namespace {
+// A JSON number as a float, false when it is not finite as a float (1e39 overflows).
+bool finiteFloat(const Json& j, float& out) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool readNumbers(const Json& j, LoadContext& ctx, float* out, std::size_t n, const char* what) {
     if (!j.is_array() || j.size() != n)
         return ctx.fail(std::string("expected ") + what + " as an array of " + std::to_string(n) + " numbers, got " +
                         json::describe(j));
     for (std::size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return ctx.fail(std::string("expected ") + what + ": entry " + std::to_string(i) + " is not a number");
-        out[i] = j[i].get<float>();
+        if (!finiteFloat(j[i], out[i]))
+            return ctx.fail(std::string("expected ") + what + ": entry " + std::to_string(i) + " is not a finite number");
     }
     return true;
 }
@@ -65,10 +94,30 @@ bool FieldCodec<bool>::read(bool& out, const Json& j, LoadContext& ctx) {
 template <class I>
 static bool readInteger(I& out, const Json& j, LoadContext& ctx) {
     if (!j.is_number()) return ctx.fail("expected a whole number, got " + json::describe(j));
+    const auto outOfRange = [&] {
+        return ctx.fail("number out of range " + std::to_string(std::numeric_limits<I>::min()) + ".." +
+                        std::to_string(std::numeric_limits<I>::max()) + ": " + json::describe(j));
+    };
+    // Whole numbers are compared as integers: a double cannot hold every 64-bit value exactly.
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return outOfRange();
+        out = static_cast<I>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (v < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
+            (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<I>::max())))
+            return outOfRange();
+        out = static_cast<I>(v);
+        return true;
+    }
     const double d = j.get<double>();
-    if (std::floor(d) != d) return ctx.fail("expected a whole number, got " + json::describe(j));
+    if (!std::isfinite(d) || std::floor(d) != d) return ctx.fail("expected a whole number, got " + json::describe(j));
+    // The range test comes before the cast: converting an out-of-range double is undefined.
     if (d < static_cast<double>(std::numeric_limits<I>::min()) || d > static_cast<double>(std::numeric_limits<I>::max()))
-        return ctx.fail("number out of range: " + json::describe(j));
+        return outOfRange();
     out = static_cast<I>(d);
     return true;
 }
@@ -85,13 +134,15 @@ bool FieldCodec<float>::read(float& out, const Json& j, LoadContext& ctx) {
         return true;
     }
     if (!j.is_number()) return ctx.fail("expected a number, got " + json::describe(j));
-    out = j.get<float>();
+    // Infinity is written as "inf" on purpose; a number too large for a float is a mistake.
+    if (!finiteFloat(j, out)) return ctx.fail("number out of range for a float: " + json::describe(j));
     return true;
 }
 
 bool FieldCodec<double>::read(double& out, const Json& j, LoadContext& ctx) {
     if (!j.is_number()) return ctx.fail("expected a number, got " + json::describe(j));
     out = j.get<double>();
+    if (!std::isfinite(out)) return ctx.fail("number out of range: " + json::describe(j));
     return true;
 }
 
@@ -111,7 +162,11 @@ bool FieldCodec<Quat>::read(Quat& out, const Json& j, LoadContext& ctx) {
         float q[4];
         auto guard = ctx.at("quat");
         if (!readNumbers(j["quat"], ctx, q, 4, "a quaternion [x, y, z, w]")) return false;
-        out = glm::normalize(Quat(q[3], q[0], q[1], q[2]));
+        const Quat raw(q[3], q[0], q[1], q[2]);
+        // A zero (or vanishing) quaternion is no rotation at all: normalising it gives NaN.
+        const float length = glm::length(raw);
+        if (!(length > 1e-6f) || !std::isfinite(length)) return ctx.fail("a rotation quaternion must not be zero");
+        out = raw / length;
         return true;
     }
     float e[3];
@@ -139,8 +194,7 @@ bool FieldCodec<Color>::read(Color& out, const Json& j, LoadContext& ctx) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return ctx.fail("colour entries must be numbers");
-            c[i] = j[i].get<float>();
+            if (!j[i].is_number() || !finiteFloat(j[i], c[i])) return ctx.fail("colour entries must be finite numbers");
         }
         out = Color(c[0], c[1], c[2], c[3]);
         return true;
@@ -159,8 +213,10 @@ bool readRefText(const Json& j, LoadContext& ctx, std::string& out) {
 
 bool readEnumValue(std::type_index type, const Json& j, LoadContext& ctx, long long& out) {
     const EnumInfo* info = TypeRegistry::instance().findEnum(type);
-    if (j.is_number_integer()) {
-        out = j.get<long long>();
+    if (j.is_number()) {
+        int v = 0;
+        if (!json::toInt(j, v)) return ctx.fail("expected an enum name or a whole number, got " + json::describe(j));
+        out = v;
         return true;
     }
     if (j.is_string() && info) {

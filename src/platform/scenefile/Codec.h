@@ -32,6 +32,8 @@ std::vector<std::pair<std::string, const Json*>> members(const Json& j);
 const Json* find(const Json& j, std::string_view key);
 std::string asString(const Json& j);
 std::string describe(const Json& j); // short text of a value for error messages
+// A JSON number that is a whole number within the range of int (not a bool, not 1e300, not 3e9).
+bool toInt(const Json& j, int& out);
 } // namespace json
 
 // Reads a registered enum by name or by number (in the registry).

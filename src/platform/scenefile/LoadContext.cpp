@@ -15,6 +15,12 @@ bool LoadContext::fail(std::string_view message) {
     return false;
 }
 
+bool LoadContext::countObject() {
+    if (++objectsBuilt_ <= kMaxObjectsPerLoad) return true;
+    return fail("more than " + std::to_string(kMaxObjectsPerLoad) +
+                " objects in one file (templates that fan out too far?)");
+}
+
 void LoadContext::addFixup(std::string refText, RefApply apply) {
     fixups_.push_back({std::move(refText), currentPath(), scope_, std::move(apply)});
 }

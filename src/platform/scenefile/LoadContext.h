@@ -63,6 +63,13 @@ public:
     // Resolves all references; false (with the error recorded) on the first that fails.
     bool resolveFixups();
 
+    // Counts an object built by this load; false (with the error recorded) once the load has
+    // built more than kMaxObjectsPerLoad, so a file of nested templates that fans out to
+    // millions of objects stops instead of taking all memory.
+    static constexpr int kMaxObjectsPerLoad = 20000;
+    bool countObject();
+    int objectsBuilt() const { return objectsBuilt_; }
+
     IdScope* scope() const { return scope_; }
     void setScope(IdScope* s) { scope_ = s; }
     IdScope* newScope(IdScope* parent);
@@ -83,6 +90,7 @@ private:
     std::vector<Fixup> fixups_;
     std::vector<std::unique_ptr<IdScope>> scopes_;
     IdScope* scope_ = nullptr;
+    int objectsBuilt_ = 0;
 };
 
 } // namespace rr

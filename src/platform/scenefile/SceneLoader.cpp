@@ -140,6 +140,10 @@ bool SceneSettings::read(const Json* settings, LoadContext& ctx, std::vector<std
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects below objects, counted through template instances. Building recurses once per level,
+// so without a limit a deeply nested file would overflow the stack; the shipped files nest
+// about ten levels deep.
+constexpr int kMaxObjectDepth = 64;
 
 const std::set<std::string>& objectKeys() {
     static const std::set<std::string> keys = {"id",       "name",      "tag",      "layer",      "active",
@@ -280,7 +284,8 @@ bool expandInstance(const Json& node, LoadContext& ctx, Json& out) {
 }
 
 struct BuildState {
-    int depth = 0;
+    int depth = 0;       // template instances being expanded
+    int objectDepth = 0; // objects being built
 };
 
 GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene* scene, BuildState& st);
@@ -301,7 +306,9 @@ bool readPose(const Json& node, LoadContext& ctx, Transform& t) {
     if (const Json* s = json::find(node, "scale")) {
         auto g = ctx.at("scale");
         if (s->is_number()) {
-            t.setLocalScale(Vec3(s->get<float>()));
+            float uniform = 1;
+            if (!FieldCodec<float>::read(uniform, *s, ctx)) return false;
+            t.setLocalScale(Vec3(uniform));
         } else {
             Vec3 v;
             if (!FieldCodec<Vec3>::read(v, *s, ctx)) return false;
@@ -352,11 +359,27 @@ bool readComponents(const Json& list, LoadContext& ctx, GameObject& go) {
     return true;
 }
 
+GameObject* buildNode(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene* scene, BuildState& st);
+
 GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene* scene, BuildState& st) {
     if (!nodeIn.is_object()) {
         ctx.fail("an object must be a JSON object");
         return nullptr;
     }
+    if (st.objectDepth >= kMaxObjectDepth) {
+        ctx.fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+        return nullptr;
+    }
+    if (!ctx.countObject()) return nullptr;
+    const int templateDepth = st.depth;
+    ++st.objectDepth;
+    GameObject* go = buildNode(nodeIn, ctx, parent, scene, st);
+    --st.objectDepth;
+    st.depth = templateDepth;
+    return go;
+}
+
+GameObject* buildNode(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene* scene, BuildState& st) {
     Json expanded;
     const Json* node = &nodeIn;
     if (nodeIn.contains("template")) {
@@ -413,12 +436,13 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
     }
     if (const Json* l = json::find(*node, "layer")) {
         auto g = ctx.at("layer");
-        if (l->is_number_integer()) {
-            go->layer = l->get<int>();
-            if (go->layer < 0 || go->layer > 31) {
+        if (l->is_number()) {
+            int layer = -1;
+            if (!json::toInt(*l, layer) || layer < 0 || layer > 31) {
                 ctx.fail("a layer is 0..31");
                 return go;
             }
+            go->layer = layer;
         } else if (l->is_string()) {
             go->layer = Layers::nameToLayer(l->get<std::string>());
             if (go->layer < 0) {
@@ -460,7 +484,6 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
             if (ctx.failed()) return go;
         }
     }
-    if (nodeIn.contains("template")) --st.depth;
     return go;
 }
 

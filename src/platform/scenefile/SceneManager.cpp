@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <limits>
 #include <regex>
 
 namespace rr {
@@ -39,7 +41,16 @@ void SceneManager::scanBuildList() {
         if (!e.is_regular_file()) continue;
         std::smatch m;
         const std::string fname = e.path().filename().string();
-        if (std::regex_match(fname, m, pattern)) found.emplace_back(std::stoi(m[1].str()), e.path());
+        if (!std::regex_match(fname, m, pattern)) continue;
+        const std::string digits = m[1].str();
+        int number = 0;
+        const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (err != std::errc() || end != digits.data() + digits.size() || number < 1) {
+            log::warning("{}: not a level number from 1 to {}; the file is left out of the build list",
+                         e.path().string(), std::numeric_limits<int>::max());
+            continue;
+        }
+        found.emplace_back(number, e.path());
     }
     std::sort(found.begin(), found.end());
     for (const auto& [n, p] : found) g_buildList.push_back({"Level " + std::to_string(n), p});
