@@ -47,11 +47,13 @@ fs::path executableDir() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
+} // namespace
+
 // Where the assets folder is looked for: next to the executable and in the folders above it, up
 // to the repository that holds the build (the first folder with a ".git") or, for an installed
 // game, the install prefix (the folder above "bin"). The walk never goes further: a binary built
 // in a shared temporary folder must not pick up an "assets" folder someone else made above it.
-std::vector<fs::path> assetSearchFolders(const fs::path& exeDir) {
+std::vector<fs::path> Assets::searchFolders(const fs::path& exeDir) {
     std::vector<fs::path> out;
     std::error_code ec;
     std::vector<fs::path> chain;
@@ -68,6 +70,7 @@ std::vector<fs::path> assetSearchFolders(const fs::path& exeDir) {
     return out;
 }
 
+namespace {
 std::string lineColumn(std::string_view text, std::size_t byte) {
     std::size_t line = 1, col = 1;
     for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
@@ -90,7 +93,7 @@ const fs::path& Assets::root() {
         return g_root;
     }
     std::error_code ec;
-    for (const fs::path& dir : assetSearchFolders(executableDir())) {
+    for (const fs::path& dir : searchFolders(executableDir())) {
         if (fs::exists(dir / "assets" / "project.json", ec)) {
             g_root = dir / "assets";
             return g_root;

@@ -16,8 +16,13 @@ namespace rr {
 class Assets {
 public:
     // The assets folder: $RAGDOLL_RAILS_ASSETS, else the first "assets" folder holding
-    // project.json found next to the executable or above it, else ./assets.
+    // project.json in one of searchFolders(), else ./assets.
     static const std::filesystem::path& root();
+    // The folders searched for "assets", nearest first, for an executable in `exeDir`: that
+    // folder and those above it up to the repository root (the first with a ".git"); outside a
+    // repository only the folder itself and, in a "bin" folder, the install prefix and its
+    // share/ragdoll-rails.
+    static std::vector<std::filesystem::path> searchFolders(const std::filesystem::path& exeDir);
     static void setRoot(const std::filesystem::path& root);
     // A path inside the assets folder for a relative name, or nothing when the name would leave
     // it (absolute paths, "..", symlinks pointing outside).

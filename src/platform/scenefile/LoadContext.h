@@ -65,8 +65,9 @@ public:
 
     // Counts an object built by this load; false (with the error recorded) once the load has
     // built more than kMaxObjectsPerLoad, so a file of nested templates that fans out to
-    // millions of objects stops instead of taking all memory.
-    static constexpr int kMaxObjectsPerLoad = 20000;
+    // millions of objects stops instead of taking all memory. The shipped levels build about
+    // 600 objects each.
+    static constexpr int kMaxObjectsPerLoad = 10000;
     bool countObject();
     int objectsBuilt() const { return objectsBuilt_; }
 
