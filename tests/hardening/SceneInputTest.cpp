@@ -161,6 +161,27 @@ TEST_F(SceneInputTest, ValuesOutOfTheirTypeAreErrors) {
     EXPECT_FLOAT_EQ(runtime->find("A")->transform()->localRotation().w, 1.0f) << "a quaternion is normalised";
 }
 
+TEST_F(SceneInputTest, AnErrorNamesTheFileTheLineAndTheObject) {
+    std::string error;
+    ASSERT_NE(Resources::templateFromString("Crate", R"({"name": "Crate", "children": [{"name": "Lid", "layer": 99}]})", error),
+              nullptr);
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\"objects\": [\n  {\"name\": \"Rail\"},\n  {\"name\": \"Enemy\", \"children\": [\n    {\"name\": \"Head\",\n     \"position\": [0, 1e39, 0]}]}\n]}",
+         "hostile.json: /objects/1/children/0/position: expected a 3-vector: entry 1 is not a finite number (object \"Head\") (line 5)"},
+        // Inside a template instance: the object of the template, the line of the instance.
+        {"{\"objects\": [\n\n  {\"template\": \"Crate\", \"name\": \"Box\"}\n]}",
+         "hostile.json: /objects/0/children/0/layer: a layer is 0..31 (object \"Lid\") (line 3)"},
+        // A reference found missing once everything is built.
+        {"{\"objects\": [\n  {\"name\": \"Info\", \"components\": [{\"type\": \"GX_LevelInfo\", \"fields\":\n    {\"_enemyParent\": \"#nowhere\"}}]}]}",
+         "hostile.json: /objects/0/components/0/fields/_enemyParent: no object with id \"nowhere\" (line 3)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refuse(c.text), c.expected) << c.text;
+}
+
 TEST_F(SceneInputTest, ALevelNumberBeyondAnIntIsLeftOutOfTheBuildList) {
     const fs::path dir = fs::temp_directory_path() / "rr-hardening-build-list";
     fs::remove_all(dir);

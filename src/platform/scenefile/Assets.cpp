@@ -144,13 +144,16 @@ bool Assets::parseJson(std::string_view text, std::string_view name, Json& out, 
     }
 }
 
+bool Assets::readText(const fs::path& file, std::string& out, std::string& error) {
+    std::string why;
+    if (readRegularFile(file, kMaxAssetFileBytes, out, why) == FileReadResult::Ok) return true;
+    error = file.string() + ": cannot be read (" + why + ")";
+    return false;
+}
+
 bool Assets::readJson(const fs::path& file, Json& out, std::string& error) {
-    std::string text, why;
-    if (readRegularFile(file, kMaxAssetFileBytes, text, why) != FileReadResult::Ok) {
-        error = file.string() + ": cannot be read (" + why + ")";
-        return false;
-    }
-    return parseJson(text, file.string(), out, error);
+    std::string text;
+    return readText(file, text, error) && parseJson(text, file.string(), out, error);
 }
 
 // --- Layers ---

@@ -30,6 +30,8 @@ public:
     // Reads and parses a JSON file; on failure returns false with a message naming the file and
     // the line and column.
     static bool readJson(const std::filesystem::path& file, Json& out, std::string& error);
+    // Reads a file's text (a regular file of sane size only); on failure the message names it.
+    static bool readText(const std::filesystem::path& file, std::string& out, std::string& error);
     // Same, from text (tests build scenes from strings); `name` is used in messages.
     static bool parseJson(std::string_view text, std::string_view name, Json& out, std::string& error);
 };

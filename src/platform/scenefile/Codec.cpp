@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +36,106 @@ std::string describe(const Json& j) {
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
 }
+namespace {
+// A small scanner over JSON text, only to find where a value starts; the text has parsed
+// already, so it is well formed.
+struct Scanner {
+    std::string_view t;
+    std::size_t p = 0;
+    bool end() const { return p >= t.size(); }
+    void ws() {
+        while (!end() && (t[p] == ' ' || t[p] == '\n' || t[p] == '\r' || t[p] == '\t')) ++p;
+    }
+    // Skips a string starting at its quote; returns its text with \" and \\ undone.
+    std::string string() {
+        std::string out;
+        ++p;
+        while (!end() && t[p] != '"') {
+            if (t[p] == '\\' && p + 1 < t.size()) ++p;
+            out += t[p++];
+        }
+        ++p;
+        return out;
+    }
+    void value() {
+        ws();
+        if (end()) return;
+        if (t[p] == '"') {
+            string();
+            return;
+        }
+        if (t[p] == '{' || t[p] == '[') {
+            int depth = 0;
+            while (!end()) {
+                const char c = t[p];
+                if (c == '"') {
+                    string();
+                    continue;
+                }
+                ++p;
+                if (c == '{' || c == '[') ++depth;
+                else if ((c == '}' || c == ']') && --depth == 0) return;
+            }
+            return;
+        }
+        while (!end() && t[p] != ',' && t[p] != '}' && t[p] != ']' && t[p] != ' ' && t[p] != '\n') ++p;
+    }
+    // Moves to the value of `segment` inside the object or array at p; false when absent.
+    bool enter(std::string_view segment) {
+        ws();
+        if (end()) return false;
+        const char open = t[p];
+        if (open != '{' && open != '[') return false;
+        std::size_t index = 0, wanted = 0;
+        if (open == '[') {
+            const auto [ptr, ec] = std::from_chars(segment.data(), segment.data() + segment.size(), wanted);
+            if (ec != std::errc() || ptr != segment.data() + segment.size()) return false;
+        }
+        ++p;
+        for (;;) {
+            ws();
+            if (end() || t[p] == '}' || t[p] == ']') return false;
+            if (open == '{') {
+                if (t[p] != '"') return false;
+                const std::string key = string();
+                ws();
+                if (end() || t[p] != ':') return false;
+                ++p;
+                ws();
+                if (key == segment) return true;
+            } else if (index++ == wanted) {
+                return true;
+            }
+            value();
+            ws();
+            if (end() || t[p] != ',') return false;
+            ++p;
+        }
+    }
+};
+} // namespace
+
+std::size_t lineOfPath(std::string_view text, std::string_view path) {
+    Scanner s{text};
+    std::size_t found = 0;
+    s.ws();
+    found = s.p;
+    while (!path.empty()) {
+        if (path.front() == '/') path.remove_prefix(1);
+        const auto slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (segment.empty()) continue;
+        const std::size_t before = s.p;
+        if (!s.enter(segment)) {
+            s.p = before;
+            break;
+        }
+        found = s.p;
+    }
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(found, text.size())), '\n'));
+}
+
 bool toInt(const Json& j, int& out) {
     if (!j.is_number()) return false;
     if (j.is_number_integer() && !j.is_number_unsigned()) {

@@ -91,6 +91,10 @@ std::vector<std::string> Resources::templateNames() {
 TemplateRef Resources::templateFromString(std::string_view name, std::string_view text, std::string& error) {
     auto doc = std::make_unique<Json>();
     if (!Assets::parseJson(text, name, *doc, error)) return nullptr;
+    if (!doc->is_object()) {
+        error = std::string(name) + ": /: a template is one object";
+        return nullptr;
+    }
     auto t = std::make_shared<const Template>(std::string(name), std::string(name), std::move(doc));
     g_templates.loaded[std::string(name)] = t;
     return t;
@@ -230,7 +234,7 @@ bool applyOverride(Json& node, std::string_view path, const Json& ov, LoadContex
     const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     if (node.contains("children") && node["children"].is_array())
         for (auto& child : node["children"])
-            if (nodeName(child) == head) return applyOverride(child, rest, ov, ctx);
+            if (child.is_object() && nodeName(child) == head) return applyOverride(child, rest, ov, ctx);
     return ctx.fail("override path: no child named \"" + head + "\"");
 }
 
@@ -286,6 +290,7 @@ bool expandInstance(const Json& node, LoadContext& ctx, Json& out) {
 struct BuildState {
     int depth = 0;       // template instances being expanded
     int objectDepth = 0; // objects being built
+    GameObject* root = nullptr; // the first object staged, which holds all the others
 };
 
 GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene* scene, BuildState& st);
@@ -374,6 +379,7 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
     const int templateDepth = st.depth;
     ++st.objectDepth;
     GameObject* go = buildNode(nodeIn, ctx, parent, scene, st);
+    if (ctx.failed()) ctx.noteObject(go ? go->name : nodeName(nodeIn));
     --st.objectDepth;
     st.depth = templateDepth;
     return go;
@@ -411,6 +417,7 @@ GameObject* buildNode(const Json& nodeIn, LoadContext& ctx, Transform* parent, S
         if (!FieldCodec<std::string>::read(name, *n, ctx)) return nullptr;
     }
     GameObject* go = Runtime::get().createStagedObject(name, parent, scene);
+    if (!st.root) st.root = go;
     if (const Json* t = json::find(*node, "$template"); t && t->is_string()) go->templateName = t->get<std::string>();
 
     auto declare = [&](const Json* idJson, IdScope* scope, const char* key) {
@@ -492,7 +499,14 @@ GameObject* buildNode(const Json& nodeIn, LoadContext& ctx, Transform* parent, S
 GameObject* SceneLoader::buildObject(const Json& node, LoadContext& ctx, Transform* parent, Scene* scene) {
     BuildState st;
     if (!ctx.scope()) ctx.setScope(ctx.newScope(nullptr));
-    return build(node, ctx, parent, scene, st);
+    try {
+        return build(node, ctx, parent, scene, st);
+    } catch (const nlohmann::json::exception& e) {
+        // A JSON access the checks above missed: an error of this file, never an abort. The
+        // root staged so far goes back to the caller, which discards it with the failed load.
+        ctx.fail(std::string("malformed object (") + e.what() + ")");
+        return st.root;
+    }
 }
 
 bool SceneLoader::buildScene(const Json& doc, LoadContext& ctx, Scene& scene, std::vector<GameObject*>& roots,

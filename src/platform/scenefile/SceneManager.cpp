@@ -78,7 +78,8 @@ int SceneManager::buildIndexOf(std::string_view name) {
 Scene& SceneManager::activeScene() { return Runtime::get().activeScene(); }
 const std::string& SceneManager::lastError() { return g_lastError; }
 
-bool SceneManager::loadDocument(const Json& doc, const std::string& file, const std::string& name, int buildIndex) {
+bool SceneManager::loadDocument(const Json& doc, const std::string& file, const std::string& name, int buildIndex,
+                                std::string_view text) {
     Runtime& rt = Runtime::get();
     auto scene = std::make_unique<Scene>(name, buildIndex);
     scene->setPath(file);
@@ -87,6 +88,7 @@ bool SceneManager::loadDocument(const Json& doc, const std::string& file, const 
     std::vector<std::function<void()>> applies;
     if (!SceneLoader::buildScene(doc, ctx, *scene, roots, applies)) {
         for (GameObject* go : roots) rt.discardStaged(go);
+        if (!text.empty()) ctx.noteLine(text);
         g_lastError = ctx.error();
         log::error("{}", g_lastError);
         return false;
@@ -104,13 +106,13 @@ bool SceneManager::loadDocument(const Json& doc, const std::string& file, const 
 
 bool SceneManager::loadPath(const fs::path& file, const std::string& name, int buildIndex) {
     Json doc;
-    std::string error;
-    if (!Assets::readJson(file, doc, error)) {
+    std::string text, error;
+    if (!Assets::readText(file, text, error) || !Assets::parseJson(text, file.string(), doc, error)) {
         g_lastError = error;
         log::error("{}", error);
         return false;
     }
-    return loadDocument(doc, file.string(), name, buildIndex);
+    return loadDocument(doc, file.string(), name, buildIndex, text);
 }
 
 bool SceneManager::loadSceneNow(int buildIndex) {
@@ -142,7 +144,7 @@ bool SceneManager::loadFromString(std::string_view text, std::string_view name) 
         log::error("{}", error);
         return false;
     }
-    return loadDocument(doc, std::string(name), std::string(name), -1);
+    return loadDocument(doc, std::string(name), std::string(name), -1, text);
 }
 
 bool SceneManager::loadScene(int buildIndex) {
