@@ -38,15 +38,43 @@ std::string collect(const LogCapture& logs) {
     return out;
 }
 
-void loadScene(std::string_view text) {
+// A folder of this process for save files, removed at exit.
+struct ScratchFolder {
+    fs::path dir;
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "rr-fuzz-save-XXXXXX").string();
+        const char* made = ::mkdtemp(pattern.data());
+        dir = made ? fs::path(made) : fs::temp_directory_path() / "rr-fuzz-save";
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+const fs::path& saveDirectory() {
+    static const ScratchFolder folder;
+    return folder.dir;
+}
+
+// A runtime whose game saves (the menus, a finished level) go to a scratch folder, never to the
+// player's save directory.
+struct ScratchRuntime {
     Runtime runtime;
+    ScratchRuntime() { SaveStore::configure(saveDirectory() / "game"); }
+};
+
+void loadScene(std::string_view text) {
+    ScratchRuntime scratch;
+    Runtime& runtime = scratch.runtime;
     if (SceneManager::loadFromString(text, "fuzzed.json"))
         for (int i = 0; i < 2; ++i) runtime.tick(kFrame);
     runtime.quit();
 }
 
 void loadTemplate(std::string_view text) {
-    Runtime runtime;
+    ScratchRuntime scratch;
+    Runtime& runtime = scratch.runtime;
     std::string error;
     TemplateRef t = Resources::templateFromString("Fuzzed", text, error);
     if (!t) {
@@ -73,17 +101,8 @@ void loadData(std::string_view text) {
     }
 }
 
-const fs::path& saveDirectory() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "rr-fuzz-save-XXXXXX").string();
-        const char* made = ::mkdtemp(pattern.data());
-        return made ? fs::path(made) : fs::temp_directory_path() / "rr-fuzz-save";
-    }();
-    return dir;
-}
-
 void loadSave(std::string_view bytes) {
-    const fs::path dir = saveDirectory();
+    const fs::path dir = saveDirectory() / "input";
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
