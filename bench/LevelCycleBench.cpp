@@ -3,7 +3,7 @@
 // level must load in tens of milliseconds.
 //
 //   cmake --preset release && cmake --build --preset release -j
-//   build/release/bench/level_cycle_bench
+//   build/release/bench/level_cycle_bench [--benchmark_filter=InARow | --benchmark_filter=Menus]
 //
 // One iteration loads the next level of the build list (1, 2, 3, 1, ...) and plays it with the
 // bot until a second after it is won or lost (at most 60 simulated seconds).
