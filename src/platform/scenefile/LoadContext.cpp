@@ -1,6 +1,7 @@
 #include "platform/scenefile/LoadContext.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/scenefile/Codec.h"
 
 namespace rr {
 
@@ -12,10 +13,31 @@ std::string LoadContext::currentPath() const {
 
 bool LoadContext::fail(std::string_view message) {
     if (error_.empty()) {
-        error_ = file_ + ": " + currentPath() + ": " + std::string(message);
-        errorObject_ = currentObject();
+        errorPath_ = currentPath();
+        error_ = file_ + ": " + errorPath_ + ": " + std::string(message);
+        errorObjectPath_ = currentObject();
     }
     return false;
+}
+
+void LoadContext::noteObject(const std::string& name) {
+    // A collecting load's problems carry the whole object path already.
+    if (collecting_) return;
+    if (error_.empty() || !errorObject_.empty()) return;
+    errorObject_ = name;
+    error_ += " (object \"" + name + "\")";
+}
+
+void LoadContext::noteLine(std::string_view text) {
+    if (error_.empty() || lineNoted_ || errorPath_.empty()) return;
+    lineNoted_ = true;
+    error_ += " (line " + std::to_string(json::lineOfPath(text, errorPath_)) + ")";
+}
+
+bool LoadContext::countObject() {
+    if (++objectsBuilt_ <= kMaxObjectsPerLoad) return true;
+    return fail("more than " + std::to_string(kMaxObjectsPerLoad) +
+                " objects in one file (templates that fan out too far?)");
 }
 
 std::string LoadContext::currentObject() const {
@@ -27,9 +49,13 @@ std::string LoadContext::currentObject() const {
 bool LoadContext::recover() {
     if (error_.empty()) return true;
     if (!collecting_) return false;
-    problems_.push_back({std::move(error_), std::move(errorObject_)});
+    problems_.push_back({std::move(error_), std::move(errorObjectPath_), errorPath_});
+    // The next fault starts a message of its own.
     error_.clear();
+    errorObjectPath_.clear();
+    errorPath_.clear();
     errorObject_.clear();
+    lineNoted_ = false;
     return true;
 }
 
@@ -79,10 +105,13 @@ bool LoadContext::resolveFixups() {
         if (go && f.apply(go, err)) continue;
         if (collecting_) {
             // The field keeps its empty reference; the problem names where it was written.
-            problems_.push_back({file_ + ": " + f.jsonPath + ": " + err, f.object});
+            problems_.push_back({file_ + ": " + f.jsonPath + ": " + err, f.object, f.jsonPath});
             continue;
         }
-        if (error_.empty()) error_ = file_ + ": " + f.jsonPath + ": " + err;
+        if (error_.empty()) {
+            errorPath_ = f.jsonPath;
+            error_ = file_ + ": " + f.jsonPath + ": " + err;
+        }
         return false;
     }
     fixups_.clear();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
                             std::vector<LoadContext::Problem>& problems);
 
 private:
-    static bool inspectDocument(const Json& doc, const std::string& file, const Inspect& inspect,
+    static bool inspectDocument(const Json& doc, const std::string& file, std::string_view text, const Inspect& inspect,
                                 std::vector<LoadContext::Problem>& problems);
 };
 

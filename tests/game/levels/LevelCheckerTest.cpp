@@ -127,7 +127,7 @@ TEST_F(LevelCheckerTest, OneReadReportsEveryProblemNotOnlyTheFirst) {
     ASSERT_EQ(problems.size(), 4u);
     // The loader's problems carry the JSON path after the object.
     EXPECT_EQ(LevelChecker::describe(problems[0]),
-              "broken.json: Enemies/Enemy 1: /objects/2/children/0/components/0/fields/hpp: Enemy has no field \"hpp\"");
+              "broken.json: Enemies/Enemy 1: /objects/2/children/0/components/0/fields/hpp: Enemy has no field \"hpp\" (line 1)");
 }
 
 TEST_F(LevelCheckerTest, AFileThatIsNotJsonNamesItsLine) {
