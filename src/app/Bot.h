@@ -10,6 +10,7 @@
 #include "platform/core/Object.h"
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     float maxRange = 45.0f;
     // Only press play, never aim or tap anything else.
     bool idle = false;
+    // Play as a person does: touch the nearest character on the screen where it is drawn,
+    // knowing nothing of stops or of the gun.
+    bool touch = false;
+    // --hold: press play, then keep the finger down at this point while the level plays.
+    std::optional<Vec2> holdAt;
     // How long a button must stay visible, reachable and still before it is tapped.
     float settleSeconds = 0.6f;
     // Losses of one level after which the lose panel's skip is tapped instead of retry.
@@ -42,9 +48,14 @@ private:
     // The button of that name that a tap at its centre would reach now, or nullptr.
     Button* tappable(std::string_view name, Vec2& screen);
     void aimAndFire();
+    // --hold: the finger rests at holdAt whenever the level is in play.
+    void holdStill();
     // The screen point to hold so that the gun, aiming through it, points at `target`.
     bool aimPoint(const Vec3& target, Vec2& screen) const;
+    // The target of the next shots: with scene knowledge (nearest threat, stop first) ...
     Transform* chooseTarget();
+    // ... or as a person sees it (the character drawn nearest, --bot-touch).
+    Transform* chooseOnScreen();
 
     Ref<Enemy> enemy_;          // the enemy being shot at
     Ref<Transform> part_;       // the part aimed at

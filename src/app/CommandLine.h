@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<std::pair<int, int>> window;   // window size in points (default 540 x 960)
     bool bot = false;
     bool botIdle = false;
+    bool botTouch = false;                // the bot touches what it sees, as a person does
     bool bench = false;
     bool verbose = false;                 // print debug lines too
     std::vector<std::string> errors;

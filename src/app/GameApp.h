@@ -28,6 +28,8 @@ private:
     bool setUp();
     bool loadFirstScene();
     bool limitReached() const;
+    // The bot drives the pointer (--bot, --bot-idle, --bot-touch, --hold).
+    bool botPlays() const { return options_.bot || options_.botIdle || options_.botTouch || options_.hold; }
     // One frame of the runtime (and the bench figures when asked for).
     void step(float dt);
     int runWindowed();
