@@ -1,7 +1,7 @@
 #pragma once
 // Numbers the game shares between files, named once here: the layers that show and hide enemy
-// characters and the tween ids, with which a tween started in
-// one place is killed, paused or played in another.
+// characters, and the tween ids, with which a tween started in one place is killed, paused or
+// played in another.
 
 namespace rr {
 

@@ -158,6 +158,7 @@ void RopeGun::Shoot(bool ignoreSuperPowers) {
     if (!projectile) return;
     if (firePoint) projectile->transform()->setPositionAndRotation(firePoint->position(), firePoint->rotation());
     projectile->setActive(true);
+    ++shotCount;
     Recoil();
     PlayShootSound();
     PlayerManager* loadout = PlayerManager::Instance.get();

@@ -72,6 +72,7 @@ public:
     Ref<GX_GunAnimations> gunAnimation;
     TweenHandle coreIdle;            // the return-to-rest tween
     Ref<GameObject> fakeBullet;      // the bolt made from fakeBulletBlueprint
+    int shotCount = 0;               // projectiles this gun has launched (run reports read it)
 
     void start() override;
     void update() override;
