@@ -8,6 +8,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ChainLinkRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/window/Screen.h"
@@ -197,6 +199,29 @@ TEST_F(GunTest, ProjectilesComeFromThePoolFlyAndReturnAfterTwoSeconds) {
     seconds(1.05f);
     EXPECT_FALSE(p->activeSelf()) << "back to the pool 2 s after launch";
     EXPECT_EQ(GX_ObjectPooler::Instance->objectedPooled[ObjectPoolerInfo::ObjectType::Bullet_1].size(), 4u);
+}
+
+// The rope's links (templates 0 and 1 of the chain on the object of RopeRenderer 0) take the
+// chosen rope colour at launch; a third template is not the rope's and keeps its own.
+TEST_F(GunTest, ALaunchTintsTheRopesFirstTwoLinkTemplates) {
+    GameObject* projectile = createObject("Projectile");
+    projectile->setActive(false);
+    auto* mover = projectile->addComponent<RopeGunMover>();
+    GameObject* knot = createObject("Knot", projectile->transform());
+    auto* chain = knot->addComponent<ChainLinkRenderer>();
+    const Color before(0.5f, 0.5f, 0.5f);
+    std::vector<MaterialRef> mats;
+    for (int k = 0; k < 3; ++k) {
+        mats.push_back(std::make_shared<Material>(before));
+        chain->linkTemplates.push_back({Mesh::primitive("torus"), mats.back(), Vec3(0.2f)});
+    }
+    mover->RopeRenderer = {knot->addComponent<MeshRenderer>()};
+    PlayerManager::Instance->ProjectileId = 1;
+    projectile->setActive(true);
+    EXPECT_EQ(mover->RopeColor, gm()->AllColor[1]);
+    EXPECT_EQ(mats[0]->color, gm()->AllColor[1]);
+    EXPECT_EQ(mats[1]->color, gm()->AllColor[1]);
+    EXPECT_EQ(mats[2]->color, before);
 }
 
 TEST_F(GunTest, ACountedContactKeepsTheProjectileOutOfTheReturn) {
