@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/ui/Canvas.h"
+#include "platform/window/Screen.h"
 #include "services/GX_ObjectPooler.h"
 #include "weapon/BaseSuperPower.h"
 #include "weapon/GX_SuperPowerData.h"
