@@ -117,6 +117,8 @@ public:
     // Reports a character that left the level (the kill volume deactivates it at once, which
     // stops its own death sequence): counted as killed and taken off its stop.
     void ReportFallenOut();
+    // Takes the walk's speed out of a body that goes limp.
+    void StopTheWalk();
 
     // Yell hooks (no sound; the boss one is called by pursuit).
     void Yell() {}
