@@ -58,7 +58,6 @@ TEST_F(PraiseTextTest, HeadShotsInARowShowOneTextAtATimeOnTheScreen) {
     a->HeadShot(part(a, 2)->transform(), jointOf(a, 2), Color::white());
     frames(2);
     ASSERT_EQ(shownTexts().size(), 1u);
-    GameObject* first = shownTexts()[0];
     b->HeadShot(part(b, 2)->transform(), jointOf(b, 2), Color::white());
     frames(2);
     const auto shown = shownTexts();
