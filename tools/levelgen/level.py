@@ -79,8 +79,10 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
             # The loadout points it at the rig it takes; it looks ahead of the rig, down the track.
             # Framed like a phone shooter: high behind the gun and pitched down, so the gun sits
             # low and small, the lane ahead fills the middle of the screen and the horizon is low.
+            # It keeps level when the rig pitches up at a character launched into the air.
             comp("VirtualCamera", priority=1, lookAtOffset=CAMERA_LOOK_AT,
-                 followOffset=CAMERA_FOLLOW, binding="LockToTargetWithWorldUp", positionDamping=0.12,
+                 followOffset=CAMERA_FOLLOW, binding="LockToTargetWithWorldUp", aimBinding="LockToTargetWithWorldUp",
+                 positionDamping=0.12,
                  aimDamping=0.08, fieldOfView=CAMERA_FOV),
             comp("CameraNoise", amplitudeGain=0)], id="vcam"),
         obj("Sun", [0, 20, 0], [50, -30, 0], comps=[
