@@ -24,3 +24,7 @@ shot pause-panel --bot --level 1 --unfocus-at 7 --screenshot-when PausePanel+0.3
 shot wall-pinned-enemy --bot --level 4 --seconds 60 --screenshot-when Blood_Decal+0.4
 shot wall-breaking --bot --level 4 --seconds 60 --screenshot-when BrickWallBroken+0.25
 shot multi-shot-fan --bot --level 5 --seconds 24.2
+# Mid-fight as a person plays (--bot-touch): the lane ahead over the gun, ropes in flight.
+shot mid-fight-level-1 --bot-touch --level 1 --screenshot-when Hud+3.2
+shot mid-fight-level-2 --bot-touch --level 2 --screenshot-when Hud+6.8
+shot mid-fight-level-3 --bot --level 3 --screenshot-when Hud+3.5
