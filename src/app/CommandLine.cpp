@@ -50,11 +50,13 @@ std::string CommandLine::usage() {
            "  --screenshot-when NAME[+S]\n"
            "                      take it S seconds after an object named NAME first shows\n"
            "  --unfocus-at S      the window loses the focus after S seconds (the game pauses)\n"
-           "  --hold X,Y          hold the primary pointer at screen point X,Y (pixels from the\n"
-           "                      bottom-left corner)\n"
+           "  --hold X,Y          press play, then hold the primary pointer at screen point X,Y\n"
+           "                      (pixels from the bottom-left corner) while the level plays\n"
            "  --window WxH        window size (default 540x960, portrait 9:16)\n"
            "  --bot               let the built-in bot play through the pointer\n"
            "  --bot-idle          press play and never touch the screen again\n"
+           "  --bot-touch         like --bot, but it touches the nearest character where it is\n"
+           "                      drawn on the screen, as a person does\n"
            "  --bench             print frame-time figures at exit\n"
            "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
            "                      vibrations, haptics, bot taps, fades); as --log-level debug\n"
@@ -98,15 +100,15 @@ bool CommandLine::parseToolOption(std::string_view a, TakeValue&& value) {
 }
 
 void CommandLine::checkToolOptions() {
-    if ((checkLevels || !checkFile.empty()) && (bot || botIdle || !replayFile.empty() || !recordFile.empty()))
+    if ((checkLevels || !checkFile.empty()) && (bot || botIdle || botTouch || !replayFile.empty() || !recordFile.empty()))
         errors.push_back("--check-levels and --check play nothing: they exclude --bot, --record and --replay");
     if (checkLevels && !checkFile.empty()) errors.push_back("--check-levels and --check exclude each other");
-    if (!replayFile.empty() && (bot || botIdle || hold))
-        errors.push_back("--replay plays the recorded input: it excludes --bot, --bot-idle and --hold");
+    if (!replayFile.empty() && (bot || botIdle || botTouch || hold))
+        errors.push_back("--replay plays the recorded input: it excludes --bot, --bot-idle, --bot-touch and --hold");
     if (!replayFile.empty() && !recordFile.empty()) errors.push_back("--replay and --record exclude each other");
     if (!replayFile.empty() && (level || levels || !scene.empty()))
         errors.push_back("--replay takes the level from the replay: drop --level, --levels and --scene");
-    if (botSkill && !bot) errors.push_back("--bot-skill needs --bot");
+    if (botSkill && !bot && !botTouch) errors.push_back("--bot-skill needs --bot or --bot-touch");
 }
 
 CommandLine CommandLine::parse(int argc, const char* const* argv) {
@@ -128,6 +130,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.bot = true;
         } else if (a == "--bot-idle") {
             cl.botIdle = true;
+        } else if (a == "--bot-touch") {
+            cl.botTouch = true;
         } else if (a == "--bench") {
             cl.bench = true;
         } else if (a == "--verbose" || a == "-v") {
@@ -227,7 +231,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
         }
     }
     cl.checkToolOptions();
-    if (cl.bot && cl.botIdle) cl.errors.push_back("--bot and --bot-idle exclude each other");
+    if (int(cl.bot) + int(cl.botIdle) + int(cl.botTouch) + int(cl.hold.has_value()) > 1)
+        cl.errors.push_back("--bot, --bot-idle, --bot-touch and --hold exclude each other");
     if (cl.level && cl.levels) cl.errors.push_back("--level and --levels exclude each other");
     if (!cl.screenshotWhen.empty() && cl.screenshot.empty()) cl.errors.push_back("--screenshot-when needs --screenshot FILE");
     return cl;

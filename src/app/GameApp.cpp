@@ -85,12 +85,12 @@ void GameApp::followLevels() {
             if (r.level == options_.levels->second &&
                 (r.outcome == GameSession::Outcome::Won || r.nextLevel != r.level))
                 stop_ = true;
-    } else if (!presentation_ || options_.bot || options_.botIdle) {
+    } else if (!presentation_ || botPlays()) {
         // One level: the run ends when its scene is left, or when nobody leaves it.
         if (!done.empty()) stop_ = true;
     }
     if (session_.outcome() != GameSession::Outcome::Playing && session_.secondsSinceFinish() >= kIdleAfterFinish &&
-        (!presentation_ || options_.bot || options_.botIdle)) {
+        (!presentation_ || botPlays())) {
         stop_ = true;
         stoppedInLevel_ = true;
     }
@@ -181,7 +181,7 @@ bool GameApp::finishRecording() {
 void GameApp::step(float dt) {
     if (player_) dt = player_->beforeFrame(frames_ + 1);
     if (recorder_) recorder_->beforeFrame();
-    if (options_.bot || options_.botIdle) bot_.beforeFrame(dt);
+    if (botPlays()) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
     const PhysicsWorld::Timing physicsBefore = runtime_->system<PhysicsWorld>().timing();
     const auto t0 = std::chrono::steady_clock::now();
@@ -260,8 +260,11 @@ int GameApp::run() {
     // The level chosen on the command line is played, not the saved one (its start comes with
     // the first frame; later scenes are caught as they load, in followLevels).
     if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
-    if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
+    // --hold goes through the bot's injection like every other pointer the run drives, in a
+    // window or headless: it presses play, then the finger rests at the point.
+    if (options_.hold) bot_.holdAt = Vec2(options_.hold->first, options_.hold->second);
     if (options_.botIdle) bot_.idle = true;
+    if (options_.botTouch) bot_.touch = true;
     if (options_.botSkill) bot_.setSkill(*options_.botSkill, options_.seed);
     int code = presentation_ ? runWindowed() : runHeadless();
     if (!finishRecording() && code == 0) code = 1;
