@@ -73,6 +73,8 @@ TEST(CommandLineTest, TheLevelToolsTakeTheirOptionsAndRefuseWhatTheyCannotMix) {
         ASSERT_FALSE(cl.errors.empty()) << c.args.front();
         EXPECT_NE(cl.errors[0].find(c.error), std::string::npos) << cl.errors[0];
     }
+}
+
 // One thing drives the pointer: the bot in one of its ways, or a finger held at a point.
 TEST(CommandLineTest, OnePointerDriverAtATime) {
     const CommandLine touch = parse({"--headless", "--bot-touch"});
