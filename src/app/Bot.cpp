@@ -35,6 +35,9 @@ constexpr std::string_view kClaimCoinsButton = "ClaimButton";
 constexpr std::string_view kClaimGunButton = "ClaimGunButton";
 constexpr std::string_view kRetryButton = "RetryButton";
 constexpr std::string_view kSkipLevelButton = "SkipLevelButton";
+// Panels that pop up over the menus: the random item panel's pick, the gift panel's claim.
+constexpr std::string_view kPickButton = "PickButton";
+constexpr std::string_view kClaimGiftButton = "ClaimGiftButton";
 // A tap holds the finger down this many frames.
 constexpr int kTapFrames = 2;
 // The screen counts as uncovered below this fade alpha.
@@ -149,8 +152,13 @@ bool Bot::playMenus(float dt) {
         lostScene_ = Ref<Object>(menu);
         ++losses_[level];
     }
-    std::string_view wanted[2];
+    std::string_view wanted[4];
     int count = 0;
+    // Only reachable while their panel covers the screen, so they come first.
+    if (!idle) {
+        wanted[count++] = kPickButton;
+        wanted[count++] = kClaimGiftButton;
+    }
     wanted[count++] = kPlayButton;
     if (!idle) {
         if (menu && menu->FinishGame && menu->finishCode == UiManager::kLost)

@@ -45,6 +45,7 @@ std::string CommandLine::usage() {
            "  --window WxH        window size (default 540x960, portrait 9:16)\n"
            "  --bot               let the built-in bot play through the pointer\n"
            "  --bot-idle          press play and never touch the screen again\n"
+           "  --ui-walk NAME      tap through the menus first (walks: shop), then let the bot play\n"
            "  --bench             print frame-time figures at exit\n"
            "  --verbose           print debug lines (bot taps, haptics, vibration traces)\n"
            "  --help              this text\n";
@@ -127,6 +128,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             }
         } else if (a == "--scene") {
             if (auto v = value(a)) cl.scene = std::string(*v);
+        } else if (a == "--ui-walk") {
+            if (auto v = value(a)) cl.uiWalk = std::string(*v);
         } else if (a == "--save-dir") {
             if (auto v = value(a)) cl.saveDir = std::string(*v);
         } else if (a == "--screenshot") {

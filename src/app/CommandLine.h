@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<std::pair<int, int>> window;   // window size in points (default 540 x 960)
     bool bot = false;
     bool botIdle = false;
+    std::string uiWalk;                   // a scripted walk through the menus before the bot plays
     bool bench = false;
     bool verbose = false;                 // print debug lines too
     std::vector<std::string> errors;

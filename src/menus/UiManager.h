@@ -18,6 +18,7 @@ class Button;
 class Canvas;
 class GunMovement;
 class Image;
+class RandomGunManager;
 class RopeGun;
 class Slider;
 class Text;
@@ -66,6 +67,7 @@ public:
     std::vector<Ref<Transform>> UiPanel;        // the screen panels by index (Panel)
     std::vector<Ref<Button>> _startPanelBtns;   // start-screen buttons; entries 0 and 5 pulse
     std::vector<Ref<Button>> _gamePlayBtns;     // HUD buttons; entry 1 is the super power button
+    Ref<RandomGunManager> RandomItemPanel;      // the random item panel of the start screen
     Ref<Image> soundUI;                         // the two setting switches
     Ref<Image> vibrateUI;
     Ref<Image> handUI;                          // the hand hint of the start screen

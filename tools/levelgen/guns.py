@@ -78,19 +78,22 @@ def skin(name, materials):
 
 # The catalogue, in catalogue order.
 CATALOGUE = [
-    {"gunName": "Crossbow", "type": "Crossbow", "blueprint": "Crossbow", "sprite": "gun_crossbow",
+    {"gunName": "Crossbow", "type": "Crossbow", "blueprint": "Crossbow", "shop3Dblueprint": "Crossbow", "sprite": "gun_crossbow",
      "skins": [skin("Skin-Wood", ["Gun"]), skin("Skin-Royal", ["GunPurple"])],
      "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1], "firePointPosition": [0, 0.06, 0.95]},
-    {"gunName": "Blaster", "type": "Nerf", "blueprint": "Blaster", "sprite": "gun_blaster",
+    {"gunName": "Blaster", "type": "Nerf", "blueprint": "Blaster", "shop3Dblueprint": "Blaster", "sprite": "gun_blaster",
      "skins": [skin("Skin-Orange", ["BlasterOrange"])],
      "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1], "firePointPosition": [0, 0.08, 0.9]},
-    {"gunName": "Harpoon", "type": "Other", "blueprint": "Harpoon", "sprite": "gun_harpoon",
+    {"gunName": "Harpoon", "type": "Other", "blueprint": "Harpoon", "shop3Dblueprint": "Harpoon", "sprite": "gun_harpoon",
      "skins": [skin("Skin-Teal", ["HarpoonTeal"])],
      "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1], "firePointPosition": [0, 0.04, 1.05]},
-    {"gunName": "Rope Cannon", "type": "Other", "blueprint": "RopeCannon", "sprite": "gun_cannon", "isLegendary": True,
+    {"gunName": "Rope Cannon", "type": "Other", "blueprint": "RopeCannon", "shop3Dblueprint": "RopeCannon", "sprite": "gun_cannon", "isLegendary": True,
      "skins": [skin("Skin-Red", ["CannonRed"])],
      "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1], "firePointPosition": [0, 0.08, 0.85]},
 ]
 
 # The id of the Rope Cannon's rig: what the boss level offers.
 ROPE_CANNON_ID = 4
+
+# The rope colours by projectile id (GameManager.AllColor), shown by the shop's rope grid.
+ROPE_COLOURS = ["#ffcc33", "#ff5a5f", "#4d9dff", "#7cf07c", "#b36bff", "#ff9f1c", "#42e0e0", "#ffffff"]

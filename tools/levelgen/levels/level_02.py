@@ -27,4 +27,4 @@ def build():
         house("Barn", -14, 36, 90, "Roof"), house("House 1", 10, 58, -90, "HouseBlue"),
         house("House 2", -11, 80, 90, "HousePink"),
     ]
-    level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.")
+    level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.", gift=True, lucky=True)
