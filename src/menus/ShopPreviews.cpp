@@ -42,7 +42,7 @@ void GX_Shop3DModel::start() {
             GameObject* model = instantiate(gun.shop3Dblueprint, holder->transform());
             if (!model || s >= gun.skins.size()) continue;
             const GunSkin& skin = gun.skins[s];
-            auto* ref = model->getComponent<GunSkinReference>();
+            auto* ref = model->getComponentInChildren<GunSkinReference>(true);
             if (MeshRenderer* mesh = ref ? ref->skinMesh.get() : nullptr; mesh && !skin.materialColor.empty())
                 mesh->materials = skin.materialColor;
         }

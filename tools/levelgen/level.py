@@ -67,13 +67,13 @@ def _key(prop, pairs, path=""):
 
 def shop_gun_holder():
     """What GX_Shop3DModel copies for every gun: a turntable that shows the gun side on."""
-    return obj("ShopGunHolder", rot=[0, -100, 0], scale=0.9, layer="Preview")
+    return obj("ShopGunHolder", rot=[0, -125, 0], scale=0.8, layer="Preview")
 
 
 def rope_preview():
     """A coil of rope with loops circling it and two tassels bobbing under it, every piece in the
     one preview material the shop tints."""
-    centre = [0, 0.62, SHOP_DEPTH]
+    centre = [0, 0.5, SHOP_DEPTH]
     body = lambda: comp("RigidBody", isKinematic=True, useGravity=False)
     pieces = [obj("Coil", [0, 0, 0], [90, 0, 0], [0.55, 0.22, 0.55], [mr("cylinder", "RopePreview"), body(),
                                                                    comp("RopeShop3DAnimateController", Center=True)],
@@ -88,7 +88,7 @@ def rope_preview():
                           [mr("capsule", "RopePreview"), body(), comp("RopeShop3DAnimateController", Center=False)],
                           layer="Preview"))
     return obj("RopePreview", centre, active=False, layer="Preview", children=[
-        obj("Rope", [0, 0, 0], [14, 0, 0], 0.55, layer="Preview", children=pieces),
+        obj("Rope", [0, 0, 0], [14, 0, 0], 0.65, layer="Preview", children=pieces),
         obj("Centre", [0, 0, 0], layer="Preview", id="ropeCentre"),
     ])
 
@@ -151,7 +151,7 @@ def king():
 
 
 def shop_3d_items():
-    gun_centre = [0, 0.55, SHOP_DEPTH]
+    gun_centre = [0, 0.45, SHOP_DEPTH]
     return obj("Shop3DItems", [0, -300, 0], layer="Preview", id="shop3d", children=[
         obj("ShopPreviews", active=False, layer="Preview", children=[
             obj("GunPreviews", gun_centre, comps=[comp("GX_Shop3DModel", blueprint="ShopGunHolder")], layer="Preview"),

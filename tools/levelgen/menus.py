@@ -368,13 +368,13 @@ def shop_page(name, gun_panel, price, items, id, active):
                   legendarySprite="frame", commonSprite="panel")
     if gun_panel:
         fields.update(itemBlueprint="ShopItem", itemParent=f"#{id}Content")
-    return obj(name, active=active, id=id, comps=[rect(BOTTOM, None, [0.5, 0], (1000, 900), (0, 30)),
+    return obj(name, active=active, id=id, comps=[rect(BOTTOM, None, [0.5, 0], (1000, 790), (0, 30)),
                                                    comp("ShopPanelManager", **fields)],
                children=[view, unlock, toast("NotEnoughCoins", "NOT ENOUGH COINS", pos=(0, 80), id=f"{id}NoCoins")])
 
 
 def shop_panel():
-    tab = lambda name, text, x, tid, colour: button(name, rect(TOP, None, C, (420, 120), (x, -925)), colour, [],
+    tab = lambda name, text, x, tid, colour: button(name, rect(TOP, None, C, (420, 120), (x, -1045)), colour, [],
                                                      [label(text, 62, outline=INK)], sprite="pill", id=tid)
     return obj("ShopPanel", active=False, id="shopPanel", comps=[
         stretch(), img(None, "#4f5fe8"),
@@ -394,7 +394,7 @@ def shop_panel():
                                                                txt(f"+{FREE_COINS}", 50, "#ffffff", ORANGE_DARK, 0.12)])],
                sprite="pill"),
         # Dragging across the preview turns the gun and holds the rope still.
-        obj("PreviewArea", comps=[rect(TOP, None, C, (1080, 560), (0, -570)), img(None, "#ffffff00"),
+        obj("PreviewArea", comps=[rect(TOP, None, C, (1080, 680), (0, -630)), img(None, "#ffffff00"),
                                   comp("DragTrigger",
                                        onBeginDrag=[call("#shopPanel", "OnRopeDrag", component="ShopManager")],
                                        onDrag=[call("#shopPanel", "ItemRotate", component="ShopManager")],
