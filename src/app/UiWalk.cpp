@@ -234,18 +234,22 @@ bool UiWalk::beforeFrame(float dt) {
 }
 
 void UiWalk::report() {
-    // Once per level played after the walk: the rig it started with and the colour its rope
-    // projectiles fly in.
+    // Once per level played after the walk: the rig it starts with (before any pop-up prize),
+    // and the colour its rope projectiles fly in.
     GX_LevelInfo* info = GX_LevelInfo::instance.get();
-    if (!info || failed_) return;
+    const PlayerManager* loadout = PlayerManager::Instance.get();
+    if (!info || !loadout || failed_) return;
+    const UiManager* menu = UiManager::instance.get();
+    if (startedScene_ != Ref<Object>(info) && menu && menu->InitComplete) {
+        startedScene_ = Ref<Object>(info);
+        say(format("level {}: starts with rig {}", info->levelIndex, loadout->gunID));
+    }
     if (reportedScene_ == Ref<Object>(info)) return;
     std::vector<RopeGunMover*> ropes;
     findObjectsOfType(ropes);
     for (const RopeGunMover* r : ropes) {
         if (!r->gameObject()->activeInHierarchy()) continue;
-        const PlayerManager* loadout = PlayerManager::Instance.get();
-        say(format("level {}: rig {}, rope {}, projectile colour {}", info->levelIndex, loadout ? loadout->gunID : -1,
-                   loadout ? loadout->ProjectileId : -1, hex(r->RopeColor)));
+        say(format("level {}: rope {}, projectile colour {}", info->levelIndex, loadout->ProjectileId, hex(r->RopeColor)));
         reportedScene_ = Ref<Object>(info);
         return;
     }

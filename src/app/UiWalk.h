@@ -60,7 +60,7 @@ private:
     // What the walk remembers between steps.
     int coinsBefore_ = 0;
     std::vector<int> ownedBefore_;
-    int reportedLevel_ = -1;
+    Ref<Object> startedScene_;
     Ref<Object> reportedScene_;
 };
 
