@@ -14,6 +14,17 @@ shot() {
     rm -rf "$save"
     echo "$OUT/$name.png"
 }
+# The shop screens come from the scripted walk through the shop, from a save with 600 coins.
+shop_shot() {
+    name=$1
+    shift
+    save=$(mktemp -d)
+    printf '{"qzTarnwickCoins": {"type": "int", "value": 600}}' > "$save/qzdt.json"
+    SDL_VIDEODRIVER=offscreen "$GAME" --seed 3 --save-dir "$save" --seconds 120 --screenshot "$OUT/$name.png" \
+        --ui-walk shop --level 1 "$@" >/dev/null
+    rm -rf "$save"
+    echo "$OUT/$name.png"
+}
 shot start-screen --level 1 --seconds 2.5
 shot start-screen-landscape --level 1 --seconds 2.5 --window 960x540
 shot hud-mid-fight --bot --level 2 --screenshot-when Hud+9
@@ -21,3 +32,9 @@ shot win-coins-flying --bot --level 1 --screenshot-when "Coin 4+0.3"
 shot lose-panel --bot-idle --level 1 --screenshot-when LosePanel+1.2
 shot new-gun-offer --bot --level 3 --screenshot-when NewGunPanel+0.45
 shot pause-panel --bot --level 1 --unfocus-at 7 --screenshot-when PausePanel+0.3
+shop_shot shop-guns-tab --screenshot-when ShopPanel+3.9
+shop_shot shop-random-unlock --screenshot-when ShopPanel+6.1
+shop_shot shop-ropes-tab --screenshot-when ShopPanel+8.0
+shop_shot upgrade-screen --screenshot-when UpgradePanel+1.25
+shot gift-panel --bot --level 2 --screenshot-when GiftItems+0.55
+shot random-item-panel --bot --level 2 --screenshot-when RandomItemPanel+2.1

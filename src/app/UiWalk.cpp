@@ -164,8 +164,8 @@ bool UiWalk::start(const std::string& name) {
     act("report the start", [] { say(format("start: coins {}", coins())); });
     tap("ShopButton");
     waitSeconds(0.6f);
-    buy(false);
     buy(true);
+    buy(false);
     tap("BackButton", "ShopPanel");
     waitSeconds(0.5f);
     tap("UpgradeButton", "StartPanel");

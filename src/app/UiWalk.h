@@ -5,7 +5,7 @@
 // never calls the game. When its steps are done the bot, if any, takes over; the walk keeps
 // reporting the rig and the rope colour of each level played afterwards.
 //
-// Walks: "shop" opens the shop, buys a random rope colour and selects it, buys a random gun and
+// Walks: "shop" opens the shop, buys a random gun and selects it, buys a random rope colour and
 // selects it, buys one upgrade, goes back and presses play.
 
 #include "platform/core/Math.h"

@@ -73,7 +73,7 @@ def shop_gun_holder():
 def rope_preview():
     """A coil of rope with loops circling it and two tassels bobbing under it, every piece in the
     one preview material the shop tints."""
-    centre = [0, 0.5, SHOP_DEPTH]
+    centre = [0, 0.6, SHOP_DEPTH]
     body = lambda: comp("RigidBody", isKinematic=True, useGravity=False)
     pieces = [obj("Coil", [0, 0, 0], [90, 0, 0], [0.55, 0.22, 0.55], [mr("cylinder", "RopePreview"), body(),
                                                                    comp("RopeShop3DAnimateController", Center=True)],
@@ -102,7 +102,7 @@ def gift_box():
         _spin_clip("Open", 0.6, [lid_open, lid_turn, wobble])],
         states=[{"name": "Idle", "clip": "Idle", "loop": True},
                 {"name": "Open", "clip": "Open", "trigger": "open"}])
-    return obj("Gift", [0, -0.15, 0], comps=[comp("RotatorD", rotateSpeed=70), anim], layer="Preview", children=[
+    return obj("Gift", [0, -0.1, 0], scale=0.55, comps=[comp("RotatorD", rotateSpeed=70), anim], layer="Preview", children=[
         obj("Box", children=[
             obj("Body", None, None, [0.9, 0.7, 0.9], [mr("roundedBox", "GiftRed")], layer="Preview"),
             obj("Band X", [0, 0, 0], None, [0.2, 0.72, 0.92], [mr("box", "GiftRibbon")], layer="Preview"),
@@ -121,7 +121,7 @@ def confetti(name, colours, pos):
     c1, c2 = colours
     return obj(name, pos, active=False, layer="Effects", comps=[
         comp("ParticleSystem", duration=1.2, loop=False, playOnAwake=True, bursts=[{"time": 0, "count": 60}],
-             startLifetime=1.4, startLifetimeRandom=0.3, startSpeed=4.5, startSpeedRandom=0.5, startSize=0.12,
+             startLifetime=1.4, startLifetimeRandom=0.3, startSpeed=4.5, startSpeedRandom=0.5, startSize=0.07,
              startSizeRandom=0.4, startColor=c1, randomBetweenColors=True, startColor2=c2, gravityModifier=0.7,
              drag=0.8, shape="Sphere", shapeRadius=0.2, endSize=0.08, endAlpha=0.3, spinSpeed=360, maxParticles=80,
              renderMode="Mesh"),
@@ -129,17 +129,19 @@ def confetti(name, colours, pos):
 
 
 def king():
+    """The king behind the random item panel: idles, and cheers on the triggers "1" and "2"."""
     cheer1 = _spin_clip("Cheer1", 0.8, [_key("Position", [(0, [0, 0, 0]), (0.25, [0, 0.5, 0]), (0.5, [0, 0, 0]),
-                                                         (0.65, [0, 0.2, 0]), (0.8, [0, 0, 0])])])
-    cheer2 = _spin_clip("Cheer2", 0.8, [_key("Rotation", [(0, [0, 180, 0]), (0.4, [0, 360, 0]), (0.8, [0, 540, 0])]),
-                                        _key("Position", [(0, [0, 0, 0]), (0.4, [0, 0.3, 0]), (0.8, [0, 0, 0])])])
-    idle = _spin_clip("Idle", 1.6, [_key("Rotation", [(0, [0, 180, -4]), (0.8, [0, 180, 4]), (1.6, [0, 180, -4])])])
+                                                         (0.65, [0, 0.2, 0]), (0.8, [0, 0, 0])], "Body")])
+    cheer2 = _spin_clip("Cheer2", 0.8, [_key("Rotation", [(0, [0, 0, 0]), (0.4, [0, 180, 0]), (0.8, [0, 360, 0])], "Body"),
+                                        _key("Position", [(0, [0, 0, 0]), (0.4, [0, 0.3, 0]), (0.8, [0, 0, 0])], "Body")])
+    idle = _spin_clip("Idle", 1.6, [_key("Rotation", [(0, [0, 0, -4]), (0.8, [0, 0, 4]), (1.6, [0, 0, -4])], "Body")])
     anim = comp("Animator", defaultState="Idle", clips=[idle, cheer1, cheer2], states=[
         {"name": "Idle", "clip": "Idle", "loop": True},
         {"name": "Cheer1", "clip": "Cheer1", "trigger": "1", "next": "Idle"},
         {"name": "Cheer2", "clip": "Cheer2", "trigger": "2", "next": "Idle"}])
-    return obj("KingHolder", [0, 0.9, SHOP_DEPTH + 1.5], layer="Preview", children=[
-        obj("King", active=False, layer="Preview", comps=[anim], rot=[0, 180, 0], children=[
+    # Faces the menu camera (the character's front is -Z).
+    return obj("King", [0, 0.8, SHOP_DEPTH + 3], scale=0.6, active=False, layer="Preview", comps=[anim], children=[
+        obj("Body", layer="Preview", children=[
             obj("Robe", [0, 0, 0], None, [0.55, 0.6, 0.5], [mr("capsule", "KingRobe")], layer="Preview"),
             obj("Head", [0, 0.55, 0], None, [0.42, 0.42, 0.42], [mr("sphere", "Skin")], layer="Preview"),
             obj("Eye L", [-0.08, 0.6, -0.19], None, [0.06, 0.08, 0.04], [mr("sphere", "GunDark")], layer="Preview"),
@@ -166,8 +168,8 @@ def shop_3d_items():
             confetti("Confetti 2", ("#b36bff", "#ffffff"), [0, 0, 0])]),
         obj("Effects", layer="Effects", children=[
             obj("UpgradeBurst", [0, 0.4, SHOP_DEPTH], layer="Effects", comps=[
-                comp("ParticleSystem", duration=1.0, loop=False, playOnAwake=False, bursts=[{"time": 0, "count": 50}],
-                     startLifetime=0.9, startSpeed=4, startSpeedRandom=0.5, startSize=0.14, startColor="#ffd43b",
+                comp("ParticleSystem", duration=1.0, loop=False, playOnAwake=False, bursts=[{"time": 0, "count": 40}],
+                     startLifetime=0.9, startSpeed=3, startSpeedRandom=0.5, startSize=0.05, startColor="#ffd43b",
                      randomBetweenColors=True, startColor2="#45d16b", gravityModifier=-0.3, drag=1.0, shape="Sphere",
                      shapeRadius=0.3, endSize=0.05, endAlpha=0.2, spinSpeed=360, maxParticles=60, renderMode="Mesh")]),
             king()]),

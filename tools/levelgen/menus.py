@@ -410,11 +410,13 @@ def shop_panel():
 
 
 def upgrade_panel():
-    stat = lambda name, sprite, colour, x, caption: obj(name, comps=[rect(C, None, C, (230, 230), (x, 150)),
-                                                                    img("circle", colour), shadow(-10, 14)],
-                                                        id=f"upg{name}", children=[
-        icon(sprite, 130), obj("Caption", comps=[rect(BOTTOM, None, C, (300, 60), (0, -40)),
-                                                 txt(caption, 44, "#ffffff", INK, 0.12)])])
+    def stat(name, sprite, colour, x, caption, turn=0):
+        picture = icon(sprite, 130)
+        if turn:
+            picture["rotation"] = [0, 0, turn]
+        return obj(name, comps=[rect(C, None, C, (220, 220), (x, 175)), img("circle", colour)], id=f"upg{name}",
+                   children=[picture, obj("Caption", comps=[rect(BOTTOM, None, C, (300, 60), (0, -40)),
+                                                            txt(caption, 44, "#ffffff", INK, 0.12)])])
     return obj("UpgradePanel", active=False, id="upgradePanel", comps=[
         # Below the start screen's top bar, which keeps showing the level and the coins.
         comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, -250], anchoredPosition=[0, -125]),
@@ -429,10 +431,10 @@ def upgrade_panel():
         card("Card", (920, 900), [
             obj("PlayerLevel", comps=[rect(C, None, C, (800, 140), (0, 330)), txt("Level 1", 110, YELLOW, INK, 0.14)],
                 id="upgradeLevel"),
-            stat("Power", "bolt", ORANGE, -290, "POWER"),
+            stat("Power", "bolt", RED, -290, "POWER"),
             stat("Speed", "play", CYAN, 0, "FIRE RATE"),
-            stat("Level", "arrow", GREEN, 290, "LEVEL"),
-            obj("Stats", comps=[rect(C, None, C, (820, 80), (0, -60)), txt("POWER 5   DELAY 0.20s", 50, "#7a8096", "#ffffff", 0)],
+            stat("Level", "arrow", GREEN, 290, "LEVEL", turn=90),
+            obj("Stats", comps=[rect(C, None, C, (820, 80), (0, -80)), txt("POWER 5   DELAY 0.20s", 50, "#7a8096", "#ffffff", 0)],
                 id="upgradeStats"),
             button("UpgradeButton", rect(C, None, C, (680, 190), (0, -230)), GREEN,
                    [call("#upgradePanel", "OnUpgradeClick", component="UpgradeManager")],
@@ -453,7 +455,7 @@ def upgrade_panel():
 def gift_panel():
     """Panel 8: the title (child 1), claim (2), decline (3) and the coin counter (4, its text
     at child 0); the gift itself turns in front of the menu camera."""
-    return obj("GiftPanel", active=False, id="giftPanel", comps=[stretch(), img(None, "#ff8a5bd8"),
+    return obj("GiftPanel", active=False, id="giftPanel", comps=[stretch(), img(None, "#ff8a5bf4"),
                                                                  comp("GiftPanelManager")], children=[
         obj("Header", comps=[rect(TOP, None, C, (960, 190), (0, -300)), img("ribbon", RED, raycastTarget=False)],
             children=[label("FREE GIFT!", 96, pos=(0, 14))]),
