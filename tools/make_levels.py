@@ -5,11 +5,11 @@ python3 tools/make_levels.py
 
 Coordinates: Y up, the rig travels along +Z in its own frame; units are metres. The pieces live in
 tools/levelgen/: rig.py, effects.py, enemies.py, scenery.py, level.py (the level builder),
-guns.py (the gun catalogue and models), menus.py (the menu canvas and the fade),
+guns.py (the gun catalogue and models), walls.py (walls, nails, decals, doors), menus.py (the menu canvas and the fade),
 levels/level_NN.py (one per level), sounds.py, dev.py."""
 from scenegen import write
 
-from levelgen import dev, menus, sounds
+from levelgen import dev, menus, sounds, walls
 from levelgen.levels import all_levels
 from levelgen.effects import EFFECTS
 from levelgen.enemies import ENEMY_KINDS, falling_sound
@@ -26,6 +26,7 @@ def main():
         write(f"{GUNS}/{name}.json", make(), "A gun model of the catalogue. Made by tools/make_levels.py.")
     menus.write_templates()
     write(f"{TEMPLATES}/menus/ShopGunHolder.json", shop_gun_holder(), "The holder of a shop gun preview. Made by tools/make_levels.py.")
+    walls.write_templates()
     write(f"{TEMPLATES}/player/RopeProjectile.json", rope_projectile(), "A pooled rope projectile. Made by tools/make_levels.py.")
     for name, make in EFFECTS.items():
         write(f"{TEMPLATES}/effects/{name}.json", make(), "A pooled effect. Made by tools/make_levels.py.")

@@ -38,3 +38,6 @@ shop_shot shop-ropes-tab --screenshot-when ShopPanel+8.0
 shop_shot upgrade-screen --screenshot-when UpgradePanel+1.25
 shot gift-panel --bot --level 2 --screenshot-when GiftItems+0.55
 shot random-item-panel --bot --level 2 --screenshot-when RandomItemPanel+2.1
+shot wall-pinned-enemy --bot --level 4 --seconds 60 --screenshot-when Blood_Decal+0.4
+shot wall-breaking --bot --level 4 --seconds 60 --screenshot-when BrickWallBroken+0.25
+shot multi-shot-fan --bot --level 5 --seconds 24.2

@@ -12,12 +12,16 @@
 #include "level/GX_LevelInfo.h"
 #include "menus/UiManager.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/window/Screen.h"
+#include "props/GX_Wall.h"
 #include "services/GameConstants.h"
+#include "weapon/GX_SuperPowerData.h"
 #include "weapon/GunMovement.h"
+#include "weapon/PlayerManager.h"
 #include "weapon/RopeGun.h"
 
 #include <limits>
@@ -28,6 +32,7 @@ namespace {
 // The parts the bot aims at, best first: the head ends a character soonest, the body next; the
 // root launches it.
 constexpr Part kPreferredParts[] = {Part::Head, Part::Body, Part::Root};
+constexpr Part kAgainstWallParts[] = {Part::Body, Part::Root, Part::Head};
 
 // The menu buttons the bot taps, by object name.
 constexpr std::string_view kPlayButton = "PlayButton";
@@ -38,6 +43,15 @@ constexpr std::string_view kSkipLevelButton = "SkipLevelButton";
 // Panels that pop up over the menus: the random item panel's pick, the gift panel's claim.
 constexpr std::string_view kPickButton = "PickButton";
 constexpr std::string_view kClaimGiftButton = "ClaimGiftButton";
+constexpr std::string_view kSuperPowerButton = "SuperPowerButton";
+// The bar's points when it is full.
+constexpr int kFullBar = 20;
+// Fallen enemies this close to a halting wall are pinned to it; the shot goes this far above
+// the part so that it strikes the wall, not the body, and the nail's reach takes the part.
+constexpr float kPinReach = 1.2f;
+constexpr float kPinAbove = 0.45f;
+// Standing enemies this close in front of a wall are shoved into it.
+constexpr float kShoveReach = 3.0f;
 // A tap holds the finger down this many frames.
 constexpr int kTapFrames = 2;
 // The screen counts as uncovered below this fade alpha.
@@ -101,7 +115,11 @@ Transform* Bot::chooseTarget() {
     enemy_ = best;
     part_.reset();
     if (!best) return nullptr;
-    for (Part p : kPreferredParts) {
+    // An enemy in front of a standing wall is shot in the body: the push drives it back against
+    // the wall, where it falls and can be nailed.
+    const Part* order = againstWall(best) ? kAgainstWallParts : kPreferredParts;
+    for (int k = 0; k < 3; ++k) {
+        const Part p = order[k];
         RigidBody* b = partEntry(best->rb, p);
         Vec2 screen;
         if (b && aimPoint(b->transform()->position(), screen)) {
@@ -201,7 +219,92 @@ void Bot::beforeFrame(float dt) {
     sinceChoice_ += dt;
     if (playMenus(dt)) return;
     if (idle) return;
+    if (tapSuperPowerWhenFull()) return;
     aimAndFire();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Walls
+
+GX_Wall* Bot::haltingWall() {
+    GunMovement* rig = GunMovement::instance.get();
+    if (!rig) return nullptr;
+    findObjectsOfType(walls_);
+    for (GX_Wall* w : walls_)
+        if (w->active && w->cameraFocused) return w;
+    return nullptr;
+}
+
+bool Bot::againstWall(Enemy* e) {
+    RigidBody* body = partEntry(e->rb, Part::Body);
+    if (!body) return false;
+    const Vec3 at = body->transform()->position();
+    findObjectsOfType(walls_);
+    for (GX_Wall* w : walls_) {
+        if (!w->active) continue;
+        Transform* wt = w->transform();
+        const float off = glm::dot(at - wt->position(), wt->forward());
+        // In front of the wall (toward the rig, -forward) and across its width.
+        if (off < 0 && off > -kShoveReach && math::distance(at - wt->forward() * off, wt->position()) < 3.0f) return true;
+    }
+    return false;
+}
+
+bool Bot::wallAimPoint(GX_Wall* wall, Vec3& target) {
+    Transform* wt = wall->transform();
+    // The wall's face toward the rig: its plane through the wall's centre is close enough.
+    const Vec3 normal = wt->forward();
+    Vec2 screen;
+    findObjectsOfType(enemies_);
+    for (Enemy* e : enemies_) {
+        if (!e->dead || e->isNailedToWall) continue;
+        RigidBody* body = partEntry(e->rb, Part::Body);
+        if (!body) continue;
+        const Vec3 at = body->transform()->position();
+        const float off = glm::dot(at - wt->position(), normal);
+        const Vec3 onWall = at - normal * off;
+        if (std::abs(off) > kPinReach || math::distance(onWall, wt->position()) > 3.0f) continue;
+        const Vec3 aim = onWall + Vec3(0, kPinAbove, 0);
+        if (aimPoint(aim, screen)) {
+            target = aim;
+            return true;
+        }
+    }
+    target = wt->position();
+    return aimPoint(target, screen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Super powers
+
+bool Bot::tapSuperPowerWhenFull() {
+    if (powerTapFrames_ > 0) {
+        // Down for the tap's frames, then up on the last one.
+        --powerTapFrames_;
+        Input::setPointer(powerTapFrames_ > 0, powerTapAt_);
+        return true;
+    }
+    const GameManager* gm = GameManager::instance.get();
+    const PlayerManager* loadout = PlayerManager::Instance.get();
+    if (!gm || !gm->startGame || gm->loseGame || gm->pause || !loadout || loadout->anySuperPowerActivated) return false;
+    const GX_SuperPowerData* data = gm->_SuperPowerData.get();
+    if (!data || data->powerLeft < kFullBar) return false;
+    // The button lights (pulses) when the bar fills and goes still once pressed: a level without
+    // a power keeps its bar full, and one tap is all a player gives it.
+    if (!tween::isTweening(tween_id::SuperPowerButtonPulse)) return false;
+    Vec2 at;
+    if (!tappable(kSuperPowerButton, at)) return false;
+    // Lift the aiming finger first, as a player would before reaching for the button.
+    if (holding_) {
+        Input::setPointer(false, Input::mousePosition());
+        holding_ = false;
+        return true;
+    }
+    log::info("bot: presses the super power button");
+    powerTapAt_ = at;
+    Input::setPointer(true, at);
+    powerTapFrames_ = kTapFrames;
+    return true;
 }
 
 void Bot::aimAndFire() {
@@ -214,6 +317,20 @@ void Bot::aimAndFire() {
     }
     if (releaseFrames_ > 0) {
         --releaseFrames_;
+        return;
+    }
+    if (GX_Wall* wall = haltingWall()) {
+        Vec3 target;
+        Vec2 screen;
+        enemy_.reset();
+        part_.reset();
+        if (wallAimPoint(wall, target) && aimPoint(target, screen)) {
+            Input::setPointer(true, screen);
+            holding_ = true;
+        } else if (holding_) {
+            Input::setPointer(false, Input::mousePosition());
+            holding_ = false;
+        }
         return;
     }
     const bool targetGone = !enemy_ || enemy_->dead || !part_;

@@ -17,6 +17,7 @@ namespace rr {
 
 class Button;
 class Enemy;
+class GX_Wall;
 class Transform;
 
 class Bot {
@@ -46,6 +47,17 @@ private:
     bool aimPoint(const Vec3& target, Vec2& screen) const;
     Transform* chooseTarget();
 
+    // Walls. A wall that halts the rig is shot until it falls: next to a fallen enemy lying
+    // against it when there is one (the nail pins the body), else at its middle.
+    GX_Wall* haltingWall();
+    bool wallAimPoint(GX_Wall* wall, Vec3& target);
+    // Whether the enemy stands close in front of a standing wall.
+    bool againstWall(Enemy* e);
+
+    // Super powers. With the bar full and no power running, the super power button is tapped
+    // where it is on the screen; true while that tap has the pointer.
+    bool tapSuperPowerWhenFull();
+
     Ref<Enemy> enemy_;          // the enemy being shot at
     Ref<Transform> part_;       // the part aimed at
     float sinceChoice_ = 1e9f;  // seconds since the target was chosen
@@ -60,6 +72,9 @@ private:
     float cooldown_ = 0;          // seconds before the next tap
     std::map<int, int> losses_;   // losses seen per level number
     Ref<Object> lostScene_;       // the lose panel counted last (one count per loss)
+    std::vector<GX_Wall*> walls_;
+    int powerTapFrames_ = 0;      // frames left of the super power tap (down, then up)
+    Vec2 powerTapAt_{0};
 };
 
 } // namespace rr

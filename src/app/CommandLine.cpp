@@ -47,7 +47,10 @@ std::string CommandLine::usage() {
            "  --bot-idle          press play and never touch the screen again\n"
            "  --ui-walk NAME      tap through the menus first (walks: shop), then let the bot play\n"
            "  --bench             print frame-time figures at exit\n"
-           "  --verbose           print debug lines (bot taps, haptics, vibration traces)\n"
+           "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
+           "                      vibrations, haptics, bot taps, fades); as --log-level debug\n"
+           "  --log-level L       the least level printed: debug, info, warning (default) or\n"
+           "                      error\n"
            "  --help              this text\n";
 }
 
@@ -70,10 +73,18 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.bot = true;
         } else if (a == "--bot-idle") {
             cl.botIdle = true;
-        } else if (a == "--verbose") {
-            cl.verbose = true;
         } else if (a == "--bench") {
             cl.bench = true;
+        } else if (a == "--verbose" || a == "-v") {
+            cl.logLevel = LogLevel::Debug;
+        } else if (a == "--log-level") {
+            if (auto v = value(a)) {
+                if (*v == "debug") cl.logLevel = LogLevel::Debug;
+                else if (*v == "info") cl.logLevel = LogLevel::Info;
+                else if (*v == "warning") cl.logLevel = LogLevel::Warning;
+                else if (*v == "error") cl.logLevel = LogLevel::Error;
+                else cl.errors.push_back("--log-level needs debug, info, warning or error");
+            }
         } else if (a == "--frames") {
             if (auto v = value(a)) {
                 std::uint64_t n = 0;

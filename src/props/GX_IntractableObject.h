@@ -22,6 +22,9 @@ public:
     virtual void OnTrigger(AttachedNail* nail) = 0;
     virtual void HitObject(Rope* nail) = 0;
 
+    // A nail entering the prop triggers it once (OnTrigger); kinds may clear isTriggered again.
+    void onTriggerEnter(Collider& other) override;
+
     // The coloured burst of a popped balloon, from the pool, switched off again after 2 s.
     static void ExpBalloonEffect(Transform* _transform, Color effectColor);
 };

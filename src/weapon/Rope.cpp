@@ -13,9 +13,11 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "props/GX_IntractableObject.h"
+#include "props/GX_Wall.h"
 #include "services/GX_ObjectPooler.h"
 #include "services/VibrationManager.h"
 #include "weapon/BaseSuperPower.h"
@@ -75,6 +77,17 @@ void Rope::done() {
         gameObject()->setActive(false);
 }
 
+// A wall that is not yet breaking keeps a nail where the shot struck: a little toward the rig and
+// at a slightly random height, so that nails in one spot do not stack exactly.
+void Rope::plantNail(GX_IntractableObject* prop) {
+    GX_Wall* wall = dynamic_cast<GX_Wall*>(prop);
+    if (!wall || !ropGunMover || ropGunMover->LockedRope.empty()) return;
+    if (wall->cracksCreated >= wall->hitsToDestroy - 1) return;
+    wall->cracksCreated += 1;
+    const Vec3 at = transform()->position() + Vec3(0, Random::range(-kNailHeightJitter, kNailHeightJitter), kNailSetBack);
+    instantiate(ropGunMover->LockedRope[0], at, transform()->rotation());
+}
+
 void Rope::onTriggerEnter(Collider& contact) {
     Collider* c = &contact;
     GameObject* go = c->gameObject();
@@ -112,6 +125,7 @@ void Rope::onTriggerEnter(Collider& contact) {
         hit = true;
         prop->HitObject(this);
         if (ropGunMover) ropGunMover->stop();
+        plantNail(prop);
         return;
     }
 

@@ -3,6 +3,7 @@
 #include "level/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StateReset.h"
 #include "platform/input/Input.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
@@ -149,6 +150,10 @@ void RopeGun::Recoil() {
     if (mode == GunMode::UseTransform) {
         Transform* pivot = gunRecoil.get();
         if (!pivot) return;
+        // A kick that starts while the last one is still out would take the raised pose as
+        // its rest and the gun would creep upward shot by shot (burst shots overlap the
+        // normal ones): the last kick is finished first, which brings the pivot back.
+        tween::kill(pivot, true);
         const Vec3 kicked = pivot->localEulerAngles() - Vec3(40, 0, 0);
         tween::localRotate(pivot, math::euler(kicked), 0.1f).setLoops(2, LoopType::Yoyo).setEase(Ease::Linear);
         tween::localMoveAxis(pivot, 2, -0.3f, 0.1f).setLoops(2, LoopType::Yoyo).setEase(Ease::Linear);
@@ -186,5 +191,7 @@ RR_REGISTER_COMPONENT(RopeGun, t) {
     t.field("multiShotChance", &RopeGun::multiShotChance);
     t.action("SetupFireDelay", &RopeGun::SetupFireDelay);
 }
+
+RR_RESET_ON_SCENE_LOAD { RopeGun::FireRateMultiplier = 1; }
 
 } // namespace rr
