@@ -189,7 +189,7 @@ void ShopPanelManager::OnUnlockBtnClick() {
     Text* coinText = shop ? shop->CoinText.get() : nullptr;
     if (anyLocked) {
         const int coins = menu ? menu->coin : 0;
-        if (coins < CoinNeed) {
+        if (!menu || coins < CoinNeed) {
             vibrate(kMedium);
             playSound(kSoundNoCoins);
             if (coinText) tween::color(coinText, kRed, 0.08f).setLoops(2, LoopType::Yoyo);
