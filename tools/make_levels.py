@@ -15,6 +15,7 @@ from levelgen.effects import EFFECTS
 from levelgen.enemies import ENEMY_KINDS, falling_sound
 from levelgen.guns import GUNS, MODELS
 from levelgen.level import shop_gun_holder
+from levelgen.props import PROPS, TEMPLATES as PROP_TEMPLATES
 from levelgen.rig import gun_rig, rope_projectile
 
 TEMPLATES = "assets/templates"
@@ -33,6 +34,8 @@ def main():
     for name, make in ENEMY_KINDS.items():
         write(f"{TEMPLATES}/enemies/kinds/{name}.json", make(), "An enemy kind. Made by tools/make_levels.py.")
     write(f"{TEMPLATES}/effects/FallingSound.json", falling_sound(), "Left where an enemy falls. Made by tools/make_levels.py.")
+    for name, make in PROP_TEMPLATES.items():
+        write(f"{PROPS}/{name}.json", make(), "A level prop. Made by tools/make_levels.py.")
     sounds.sound_table()
     for level in all_levels():
         level.build()

@@ -2,15 +2,24 @@
 
 #include "enemies/BodyPart.h"
 #include "enemies/Enemy.h"
+#include "enemies/GX_Hostage.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joints.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "level/FadeManager.h"
 #include "level/GX_LevelInfo.h"
+#include "level/TutorialManager.h"
+#include "menus/GX_HUD.h"
 #include "menus/UiManager.h"
+#include "props/Barrel.h"
+#include "props/GX_Baloon.h"
+#include "props/GX_Chandelier.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
@@ -44,6 +53,8 @@ constexpr std::string_view kSkipLevelButton = "SkipLevelButton";
 constexpr std::string_view kPickButton = "PickButton";
 constexpr std::string_view kClaimGiftButton = "ClaimGiftButton";
 constexpr std::string_view kSuperPowerButton = "SuperPowerButton";
+// The start-up question about play statistics: the bot keeps them off.
+constexpr std::string_view kTrackingNoButton = "TrackingNoButton";
 // The bar's points when it is full.
 constexpr int kFullBar = 20;
 // Fallen enemies this close to a halting wall are pinned to it; the shot goes this far above
@@ -92,7 +103,9 @@ bool Bot::aimPoint(const Vec3& target, Vec2& screen) const {
 
 Transform* Bot::chooseTarget() {
     GunMovement* rig = GunMovement::instance.get();
+    prop_.reset();
     if (!rig) return nullptr;
+    if (chooseCrowdProp()) return part_.get();
     const Vec3 from = rig->transform()->position();
     Enemy* best = nullptr;
     float bestScore = std::numeric_limits<float>::infinity();
@@ -114,7 +127,10 @@ Transform* Bot::chooseTarget() {
     }
     enemy_ = best;
     part_.reset();
-    if (!best) return nullptr;
+    if (!best) {
+        chooseBalloon();
+        return part_.get();
+    }
     // An enemy in front of a standing wall is shot in the body: the push drives it back against
     // the wall, where it falls and can be nailed.
     const Part* order = againstWall(best) ? kAgainstWallParts : kPreferredParts;
@@ -122,12 +138,123 @@ Transform* Bot::chooseTarget() {
         const Part p = order[k];
         RigidBody* b = partEntry(best->rb, p);
         Vec2 screen;
-        if (b && aimPoint(b->transform()->position(), screen)) {
+        if (b && aimPoint(b->transform()->position(), screen) && !hostageInLineOfFire(b->transform()->position())) {
             part_ = b->transform();
             break;
         }
     }
     return part_.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Props and hostages
+
+namespace {
+// Enemies within this reach of a pro barrel die in its blast; within this horizontal reach of a
+// chandelier, under its fall.
+constexpr float kBarrelCrowdReach = 6.0f;
+constexpr float kChandelierCrowdReach = 1.6f;
+// A crowd worth a prop's shot.
+constexpr int kCrowd = 2;
+// Balloons further than this are left alone.
+constexpr float kBalloonRange = 30.0f;
+// The line of fire checked for hostages: half a projectile's width (with a margin) to each side,
+// and how far past the target.
+constexpr float kShotHalfWidth = 0.3f;
+constexpr float kShotOvershoot = 30.0f;
+} // namespace
+
+int Bot::crowdAround(const Vec3& at, float reach, bool flat) {
+    findObjectsOfType(crowd_);
+    int n = 0;
+    for (Enemy* e : crowd_) {
+        if (e->dead || e->isHostage || e->gameObject()->layer == kHiddenEnemyLayer) continue;
+        RigidBody* body = partEntry(e->rb, Part::Body);
+        if (!body) continue;
+        Vec3 d = body->transform()->position() - at;
+        if (flat) d.y = 0;
+        if (glm::length(d) <= reach) ++n;
+    }
+    return n;
+}
+
+bool Bot::chooseCrowdProp() {
+    GunMovement* rig = GunMovement::instance.get();
+    if (!rig) return false;
+    const Vec3 from = rig->transform()->position();
+    Component* best = nullptr;
+    Transform* aimAt = nullptr;
+    int bestCrowd = kCrowd - 1;
+    auto consider = [&](Component* prop, Transform* at, int crowd) {
+        Vec2 screen;
+        if (crowd <= bestCrowd || math::distance(from, at->position()) > maxRange) return;
+        if (!aimPoint(at->position(), screen) || hostageInLineOfFire(at->position())) return;
+        best = prop;
+        aimAt = at;
+        bestCrowd = crowd;
+    };
+    findObjectsOfType(barrels_);
+    for (Barrel* b : barrels_)
+        if (b->Pro && !b->exploded) consider(b, b->transform(), crowdAround(b->transform()->position(), kBarrelCrowdReach, false));
+    findObjectsOfType(chandeliers_);
+    for (GX_Chandelier* c : chandeliers_)
+        if (c->joint) consider(c, c->transform(), crowdAround(c->transform()->position(), kChandelierCrowdReach, true));
+    if (!best) return false;
+    enemy_.reset();
+    prop_ = best;
+    part_ = aimAt;
+    return true;
+}
+
+bool Bot::chooseBalloon() {
+    GunMovement* rig = GunMovement::instance.get();
+    if (!rig) return false;
+    const Vec3 from = rig->transform()->position();
+    GX_Baloon* best = nullptr;
+    float bestDistance = kBalloonRange;
+    findObjectsOfType(balloons_);
+    for (GX_Baloon* b : balloons_) {
+        Vec2 screen;
+        const float d = math::distance(from, b->transform()->position());
+        if (b->isExplode || d > bestDistance) continue;
+        if (!aimPoint(b->transform()->position(), screen) || hostageInLineOfFire(b->transform()->position())) continue;
+        best = b;
+        bestDistance = d;
+    }
+    if (!best) return false;
+    prop_ = best;
+    part_ = best->transform();
+    return true;
+}
+
+bool Bot::propTargetLive() const {
+    if (!prop_ || !part_ || !prop_->gameObject()->activeInHierarchy()) return false;
+    if (auto* b = dynamic_cast<Barrel*>(prop_.get())) return !b->exploded;
+    if (auto* c = dynamic_cast<GX_Chandelier*>(prop_.get())) return static_cast<bool>(c->joint);
+    if (auto* b = dynamic_cast<GX_Baloon*>(prop_.get())) return !b->isExplode;
+    return false;
+}
+
+bool Bot::hostageInLineOfFire(const Vec3& target) const {
+    RopeGun* gun = activeGun();
+    if (!gun) return false;
+    const Vec3 from = gun->transform()->position();
+    const Vec3 to = target - from;
+    const float length = glm::length(to);
+    if (length <= 0) return false;
+    // Well past the target too: a shot that misses (the target moved) flies on. The projectile
+    // is not a point, so rays a projectile's width to each side are checked as well.
+    const Vec3 dir = to / length;
+    const Vec3 side = math::normalized(glm::cross(dir, Vec3(0, 1, 0))) * kShotHalfWidth;
+    const Vec3 up = Vec3(0, kShotHalfWidth, 0);
+    for (const Vec3& offset : {Vec3(0), side, -side, up, -up})
+        for (const RaycastHit& hit : Physics::raycastAll(from + offset, dir, length + kShotOvershoot)) {
+            if (!hit.collider) continue;
+            const GameObject* go = hit.collider->gameObject();
+            if (go->getComponentInParent<GX_Hostage>()) return true;
+            if (const Enemy* e = go->getComponentInParent<Enemy>(); e && e->isHostage) return true;
+        }
+    return false;
 }
 
 Button* Bot::tappable(std::string_view name, Vec2& screen) {
@@ -153,11 +280,6 @@ Button* Bot::tappable(std::string_view name, Vec2& screen) {
 }
 
 bool Bot::playMenus(float dt) {
-    cooldown_ = std::max(0.0f, cooldown_ - dt);
-    if (tapFrames_ > 0) {
-        if (--tapFrames_ == 0) Input::setPointer(false, candidateAt_);
-        return true;
-    }
     // Nothing is tapped while a fade covers the screen.
     if (const FadeManager* fade = FadeManager::instance.get())
         if (const Graphic* image = fade->FadeUI.get(); image && image->color.a > kClearFade) {
@@ -170,8 +292,9 @@ bool Bot::playMenus(float dt) {
         lostScene_ = Ref<Object>(menu);
         ++losses_[level];
     }
-    std::string_view wanted[4];
+    std::string_view wanted[5];
     int count = 0;
+    wanted[count++] = kTrackingNoButton;
     // Only reachable while their panel covers the screen, so they come first.
     if (!idle) {
         wanted[count++] = kPickButton;
@@ -194,6 +317,10 @@ bool Bot::playMenus(float dt) {
         candidate_.reset();
         return false;
     }
+    return tapWhenSettled(found, at, dt);
+}
+
+bool Bot::tapWhenSettled(Button* found, const Vec2& at, float dt) {
     if (candidate_ != Ref<Button>(found) || glm::length(at - candidateAt_) > kStillPixels) {
         candidate_ = found;
         candidateAt_ = at;
@@ -215,8 +342,67 @@ bool Bot::playMenus(float dt) {
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The tutorial: a step holds the game with a hint. The bot lifts its finger and reads the hint
+// for a moment, as a new player would, then does what it asks: taps the super power button when
+// the HUD's hint rings it, and otherwise fires (which aiming at its target does).
+
+bool Bot::superPowerHintShown() const {
+    const GX_HUD* hud = findObjectOfType<GX_HUD>();
+    const GameObject* hint = hud ? hud->toturial.get() : nullptr;
+    return hint && hint->activeInHierarchy();
+}
+
+bool Bot::stepAhead() {
+    const GunMovement* rig = GunMovement::instance.get();
+    if (!rig || !rig->move) return false;
+    findObjectsOfType(steps_);
+    const Vec3 at = rig->transform()->position();
+    for (const TutorialObj* step : steps_)
+        if (step->collider && TutorialManager::Check(step->tutorialIndex) &&
+            math::distance(at, step->transform()->position()) < waitForHintDistance)
+            return true;
+    return false;
+}
+
+bool Bot::playTutorial(float dt) {
+    const TutorialManager* tutorial = TutorialManager::instance.get();
+    if (!tutorial) return false;
+    if (!tutorial->isInTutorial) {
+        hintFor_ = 0;
+        // Nearing a step not yet learnt, a new player holds fire until the hint says to.
+        if (!stepAhead()) return false;
+        if (holding_) {
+            Input::setPointer(false, Input::mousePosition());
+            holding_ = false;
+        }
+        return true;
+    }
+    if (hintFor_ == 0) log::debug("bot: reads the hint of tutorial step {}",
+                                  tutorial->activeTutorial ? tutorial->activeTutorial->tutorialIndex : -1);
+    hintFor_ += dt;
+    if (hintFor_ < readHintSeconds) {
+        if (holding_) {
+            Input::setPointer(false, Input::mousePosition());
+            holding_ = false;
+        }
+        return true;
+    }
+    if (!superPowerHintShown()) return false;
+    Vec2 at(0);
+    if (Button* button = tappable(kSuperPowerButton, at)) return tapWhenSettled(button, at, dt);
+    candidate_.reset();
+    return true;
+}
+
 void Bot::beforeFrame(float dt) {
     sinceChoice_ += dt;
+    cooldown_ = std::max(0.0f, cooldown_ - dt);
+    if (tapFrames_ > 0) {
+        if (--tapFrames_ == 0) Input::setPointer(false, candidateAt_);
+        return;
+    }
+    if (!idle && playTutorial(dt)) return;
     if (playMenus(dt)) return;
     if (idle) return;
     if (tapSuperPowerWhenFull()) return;
@@ -324,6 +510,7 @@ void Bot::aimAndFire() {
         Vec2 screen;
         enemy_.reset();
         part_.reset();
+        prop_.reset();
         if (wallAimPoint(wall, target) && aimPoint(target, screen)) {
             Input::setPointer(true, screen);
             holding_ = true;
@@ -333,13 +520,14 @@ void Bot::aimAndFire() {
         }
         return;
     }
-    const bool targetGone = !enemy_ || enemy_->dead || !part_;
+    const bool targetGone = prop_ ? !propTargetLive() : (!enemy_ || enemy_->dead || !part_);
     if (targetGone || sinceChoice_ >= retargetSeconds) {
         Ref<Enemy> previous = enemy_;
+        Ref<Component> previousProp = prop_;
         chooseTarget();
         sinceChoice_ = 0;
         // A new target: lift the finger for a frame, as a player would when switching.
-        if (holding_ && enemy_ != previous) {
+        if (holding_ && (enemy_ != previous || prop_ != previousProp)) {
             Input::setPointer(false, Input::mousePosition());
             holding_ = false;
             releaseFrames_ = 1;
@@ -347,7 +535,8 @@ void Bot::aimAndFire() {
         }
     }
     Vec2 screen;
-    if (part_ && aimPoint(part_->position(), screen)) {
+    // Never fire while a hostage stands in the way; the next choice looks for a clear shot.
+    if (part_ && aimPoint(part_->position(), screen) && !hostageInLineOfFire(part_->position())) {
         Input::setPointer(true, screen);
         holding_ = true;
     } else if (holding_) {

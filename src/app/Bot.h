@@ -4,7 +4,8 @@
 // injects that into Input; it reads the scene to choose targets and buttons but never calls the
 // game. On the menus it taps buttons where they are on the screen, once they have settled: play,
 // the win panel's claim, the lose panel's retry (or, after repeated losses, skip), the new-gun
-// offer's claim, the random item panel's pick and the gift panel's claim.
+// offer's claim, the random item panel's pick and the gift panel's claim; it answers the
+// start-up statistics question with no.
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -15,10 +16,15 @@
 
 namespace rr {
 
+class Barrel;
 class Button;
+class Component;
 class Enemy;
+class GX_Baloon;
+class GX_Chandelier;
 class GX_Wall;
 class Transform;
+class TutorialObj;
 
 class Bot {
 public:
@@ -36,16 +42,42 @@ public:
     float settleSeconds = 0.6f;
     // Losses of one level after which the lose panel's skip is tapped instead of retry.
     int retriesPerLevel = 2;
+    // How long the bot looks at a tutorial hint before it does what the hint asks.
+    float readHintSeconds = 1.0f;
+    // Within this distance of a tutorial step not yet completed the bot holds fire.
+    float waitForHintDistance = 10.0f;
 
 private:
     // Taps a settled menu button when there is one to tap; true while the menus have the pointer.
     bool playMenus(float dt);
     // The button of that name that a tap at its centre would reach now, or nullptr.
     Button* tappable(std::string_view name, Vec2& screen);
+    // Taps `found` at `at` once it has stayed put for settleSeconds; true while it is handled.
+    bool tapWhenSettled(Button* found, const Vec2& at, float dt);
+    // While a tutorial step holds the game: reads its hint, then taps the super power button
+    // when that is what the step asks; true while the tutorial has the pointer.
+    bool playTutorial(float dt);
+    bool superPowerHintShown() const;
+    // The rig travels toward a tutorial step that will play.
+    bool stepAhead();
     void aimAndFire();
     // The screen point to hold so that the gun, aiming through it, points at `target`.
     bool aimPoint(const Vec3& target, Vec2& screen) const;
     Transform* chooseTarget();
+
+    // --- Props and hostages ---
+    // A barrel (or a chandelier) with a crowd of enemies within its reach, the bigger crowd
+    // first: one shot there ends them all. Sets prop_ and part_; false when there is none.
+    bool chooseCrowdProp();
+    // A gift balloon to pop while no enemy is in reach (each pays a coin). Sets prop_ and part_.
+    bool chooseBalloon();
+    // Whether the prop being aimed at is still worth a shot.
+    bool propTargetLive() const;
+    // Whether a shot from the gun at `target` would strike a hostage on its way.
+    bool hostageInLineOfFire(const Vec3& target) const;
+    // Living, shown, non-hostage enemies whose body is within `reach` of `at` (horizontally when
+    // `flat`).
+    int crowdAround(const Vec3& at, float reach, bool flat);
 
     // Walls. A wall that halts the rig is shot until it falls: next to a fallen enemy lying
     // against it when there is one (the nail pins the body), else at its middle.
@@ -59,11 +91,16 @@ private:
     bool tapSuperPowerWhenFull();
 
     Ref<Enemy> enemy_;          // the enemy being shot at
-    Ref<Transform> part_;       // the part aimed at
+    Ref<Transform> part_;       // the part (or prop) aimed at
+    Ref<Component> prop_;       // the prop being shot at, when the target is a prop
     float sinceChoice_ = 1e9f;  // seconds since the target was chosen
     int releaseFrames_ = 0;     // frames to keep the pointer up when switching targets
     bool holding_ = false;
     std::vector<Enemy*> enemies_; // kept between frames so that choosing does not allocate
+    std::vector<Enemy*> crowd_;
+    std::vector<Barrel*> barrels_;
+    std::vector<GX_Chandelier*> chandeliers_;
+    std::vector<GX_Baloon*> balloons_;
     std::vector<Button*> buttons_;
     Ref<Button> candidate_;       // the button waiting to settle
     Vec2 candidateAt_{0};
@@ -72,6 +109,8 @@ private:
     float cooldown_ = 0;          // seconds before the next tap
     std::map<int, int> losses_;   // losses seen per level number
     Ref<Object> lostScene_;       // the lose panel counted last (one count per loss)
+    float hintFor_ = 0;           // seconds the current tutorial hint has been up
+    std::vector<TutorialObj*> steps_;
     std::vector<GX_Wall*> walls_;
     int powerTapFrames_ = 0;      // frames left of the super power tap (down, then up)
     Vec2 powerTapAt_{0};

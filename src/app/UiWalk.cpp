@@ -23,6 +23,7 @@ namespace {
 constexpr int kTapFrames = 2;
 constexpr float kClearFade = 0.02f;
 constexpr float kStillPixels = 2.0f;
+constexpr const char* kTrackingNo = "TrackingNoButton";
 
 void say(const std::string& line) {
     std::printf("walk: %s\n", line.c_str());
@@ -157,10 +158,15 @@ bool UiWalk::start(const std::string& name) {
             else say(format("selected rope {}", loadout->ProjectileId));
         });
     };
-    waitUntil("the start screen", [] {
-        Vec2 at;
-        return fadeClear() && reachable("PlayButton", "", at);
-    });
+    // The start-up question about play statistics comes first on a fresh install: answer no.
+    steps_.push_back({"the start screen", [](UiWalk& w, float dt) {
+                          Vec2 at;
+                          if (reachable(kTrackingNo, "", at)) {
+                              w.tapNow(kTrackingNo, "", dt);
+                              return false;
+                          }
+                          return fadeClear() && reachable("PlayButton", "", at) != nullptr;
+                      }});
     act("report the start", [] { say(format("start: coins {}", coins())); });
     tap("ShopButton");
     waitSeconds(0.6f);

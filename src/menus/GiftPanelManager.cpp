@@ -10,7 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "services/AudioManager.h"
-#include "services/RotatorD.h"
+#include "services/SmallEffects.h"
 #include "services/VibrationManager.h"
 
 #include <string>

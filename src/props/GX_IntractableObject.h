@@ -13,10 +13,13 @@ class Rope;
 
 class GX_IntractableObject : public Component {
 public:
+    // --- Level data (scene-file fields) ---
     bool shouldbeNailed = false; // a nail may weld to this prop's body
-    int Id = 0;
-    int positionIndex = 0;
-    Ref<RigidBody> objRigidbody;
+    int Id = 0;                  // the prop's id within its stop
+    int positionIndex = 0;       // the stop it belongs to
+
+    // --- Runtime state ---
+    Ref<RigidBody> objRigidbody; // its body, cached at level start by the kinds that move
     bool isTriggered = false;    // a nail has already triggered it
 
     virtual void OnTrigger(AttachedNail* nail) = 0;

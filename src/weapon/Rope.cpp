@@ -4,9 +4,11 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBaloonPart.h"
 #include "enemies/EnemyRandomWeapon.h"
+#include "enemies/Pandoll.h"
 #include "level/GameManager.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joints.h"
 #include "platform/physics/Physics.h"
@@ -16,6 +18,7 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
+#include "props/Barrel.h"
 #include "props/GX_IntractableObject.h"
 #include "props/GX_Wall.h"
 #include "services/GX_ObjectPooler.h"
@@ -145,8 +148,16 @@ void Rope::onTriggerEnter(Collider& contact) {
         done();
         return;
     }
-    if (go->compareTag(BURREL) || go->compareTag("PandollKey")) {
+    if (go->compareTag(BURREL)) {
         stopHere();
+        if (Barrel* barrel = go->getComponent<Barrel>()) barrel->Hit();
+        done();
+        return;
+    }
+    if (go->compareTag("PandollKey")) {
+        stopHere();
+        if (Transform* parent = go->transform()->parent())
+            if (Pandoll* target = parent->gameObject()->getComponent<Pandoll>()) target->Shot();
         done();
         return;
     }
@@ -176,7 +187,10 @@ void Rope::onTriggerEnter(Collider& contact) {
         done();
         return;
     }
-    if (e->isHostage) e->dead = true;
+    if (e->isHostage) {
+        e->dead = true;
+        log::info("hostage hit: {} (stop {})", e->gameObject()->name, e->PositionIndex);
+    }
     GameManager* gm = GameManager::instance.get();
     GX_SuperPowerData* powers = gm ? gm->_SuperPowerData.get() : nullptr;
     if (powers && powers->defualtPower) e->MassiveImpact();
