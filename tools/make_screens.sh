@@ -47,7 +47,17 @@ shop_shot shop-random-unlock --screenshot-when ShopPanel+6.1
 shop_shot shop-ropes-tab --screenshot-when ShopPanel+8.0
 shop_shot upgrade-screen --screenshot-when UpgradePanel+1.25
 shot gift-panel --bot --level 2 --screenshot-when GiftItems+0.55
-shot random-item-panel --bot --level 2 --screenshot-when RandomItemPanel+2.1
+# The random item panel waits for the start screen (after level 2's cut scene), so nobody
+# presses play here; the start-up question is already answered in that save.
+lucky_shot() {
+    save=$(mktemp -d)
+    printf '{"qzTarnwickAnalytics": {"type": "int", "value": 0}}' > "$save/qzdt.json"
+    SDL_VIDEODRIVER=offscreen "$GAME" --seed 7 --save-dir "$save" --seconds 60 --screenshot "$OUT/random-item-panel.png" \
+        --level 2 --screenshot-when King+0.8 >/dev/null
+    rm -rf "$save"
+    echo "$OUT/random-item-panel.png"
+}
+lucky_shot
 shot wall-pinned-enemy --bot --level 4 --seconds 60 --screenshot-when Blood_Decal+0.4
 shot wall-breaking --bot --level 4 --seconds 60 --screenshot-when BrickWallBroken+0.25
 shot multi-shot-fan --bot --level 5 --seconds 24.2
