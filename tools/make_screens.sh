@@ -64,3 +64,7 @@ shot multi-shot-fan --bot --level 5 --seconds 24.2
 shot barrel-chain --bot --level 7 --seconds 2.8
 shot balloons-flying-man --bot --level 6 --seconds 5.5
 shot hostage-at-stop --bot --level 7 --seconds 8
+# Mid-fight as a person plays (--bot-touch): the lane ahead over the gun, ropes in flight.
+shot mid-fight-level-1 --bot-touch --level 1 --screenshot-when Hud+7.2
+shot mid-fight-level-2 --bot-touch --level 2 --screenshot-when Hud+8.8
+shot mid-fight-level-3 --bot --level 3 --screenshot-when Hud+3.5

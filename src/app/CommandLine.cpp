@@ -1,20 +1,30 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace rr {
 
 namespace {
+constexpr int kMaxWindowSide = 16384;
+
 template <class T>
 bool parseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
     if constexpr (std::is_floating_point_v<T>) {
-        char* end = nullptr;
-        const std::string copy(s);
-        const double v = std::strtod(copy.c_str(), &end);
-        if (end != copy.c_str() + copy.size()) return false;
+        // Plain decimal numbers only: no "inf", "nan" or hexadecimal ("0x10"), which strtod
+        // would take.
+        double v = 0;
+        if (s.front() == '+') s.remove_prefix(1);
+        if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '-' || s.front() == '.'))
+            return false;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+        if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return false;
         out = static_cast<T>(v);
         return true;
     } else {
@@ -40,11 +50,13 @@ std::string CommandLine::usage() {
            "  --screenshot-when NAME[+S]\n"
            "                      take it S seconds after an object named NAME first shows\n"
            "  --unfocus-at S      the window loses the focus after S seconds (the game pauses)\n"
-           "  --hold X,Y          hold the primary pointer at screen point X,Y (pixels from the\n"
-           "                      bottom-left corner)\n"
+           "  --hold X,Y          press play, then hold the primary pointer at screen point X,Y\n"
+           "                      (pixels from the bottom-left corner) while the level plays\n"
            "  --window WxH        window size (default 540x960, portrait 9:16)\n"
            "  --bot               let the built-in bot play through the pointer\n"
            "  --bot-idle          press play and never touch the screen again\n"
+           "  --bot-touch         like --bot, but it touches the nearest character where it is\n"
+           "                      drawn on the screen, as a person does\n"
            "  --ui-walk NAME      tap through the menus first (walks: shop), then let the bot play\n"
            "  --bench             print frame-time figures at exit\n"
            "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
@@ -73,6 +85,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.bot = true;
         } else if (a == "--bot-idle") {
             cl.botIdle = true;
+        } else if (a == "--bot-touch") {
+            cl.botTouch = true;
         } else if (a == "--bench") {
             cl.bench = true;
         } else if (a == "--verbose" || a == "-v") {
@@ -137,14 +151,17 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                 if (parseNumber(*v, n)) cl.seed = n;
                 else cl.errors.push_back("--seed needs a whole number");
             }
-        } else if (a == "--scene") {
-            if (auto v = value(a)) cl.scene = std::string(*v);
+        } else if (a == "--scene" || a == "--save-dir" || a == "--screenshot") {
+            // An empty value would silently mean something else (the default save directory,
+            // the saved level), so it is refused.
+            if (auto v = value(a)) {
+                if (v->empty()) cl.errors.push_back(std::string(a) + " needs a non-empty value");
+                else if (a == "--scene") cl.scene = std::string(*v);
+                else if (a == "--save-dir") cl.saveDir = std::string(*v);
+                else cl.screenshot = std::string(*v);
+            }
         } else if (a == "--ui-walk") {
             if (auto v = value(a)) cl.uiWalk = std::string(*v);
-        } else if (a == "--save-dir") {
-            if (auto v = value(a)) cl.saveDir = std::string(*v);
-        } else if (a == "--screenshot") {
-            if (auto v = value(a)) cl.screenshot = std::string(*v);
         } else if (a == "--hold") {
             if (auto v = value(a)) {
                 const auto comma = v->find(',');
@@ -160,16 +177,18 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                 const auto x = v->find('x');
                 int w = 0, h = 0;
                 if (x != std::string_view::npos && parseNumber(v->substr(0, x), w) && parseNumber(v->substr(x + 1), h) && w > 0 &&
-                    h > 0)
+                    h > 0 && w <= kMaxWindowSide && h <= kMaxWindowSide)
                     cl.window = std::make_pair(w, h);
                 else
-                    cl.errors.push_back("--window needs WxH, for example 1280x720");
+                    cl.errors.push_back("--window needs WxH from 1x1 to " + std::to_string(kMaxWindowSide) + "x" +
+                                        std::to_string(kMaxWindowSide) + ", for example 1280x720");
             }
         } else {
             cl.errors.push_back("unknown option " + std::string(a));
         }
     }
-    if (cl.bot && cl.botIdle) cl.errors.push_back("--bot and --bot-idle exclude each other");
+    if (int(cl.bot) + int(cl.botIdle) + int(cl.botTouch) + int(cl.hold.has_value()) > 1)
+        cl.errors.push_back("--bot, --bot-idle, --bot-touch and --hold exclude each other");
     if (cl.level && cl.levels) cl.errors.push_back("--level and --levels exclude each other");
     if (!cl.screenshotWhen.empty() && cl.screenshot.empty()) cl.errors.push_back("--screenshot-when needs --screenshot FILE");
     return cl;

@@ -30,6 +30,7 @@ struct CommandLine {
     bool bot = false;
     bool botIdle = false;
     std::string uiWalk;                   // a scripted walk through the menus before the bot plays
+    bool botTouch = false;                // the bot touches what it sees, as a person does
     bool bench = false;
     // Lines below this level are not printed: by default warnings, errors and the result lines
     // only; --verbose (--log-level debug) adds the game's traces (sounds, vibrations, haptics,

@@ -83,12 +83,12 @@ void GameApp::followLevels() {
             if (r.level == options_.levels->second &&
                 (r.outcome == GameSession::Outcome::Won || r.nextLevel != r.level))
                 stop_ = true;
-    } else if (!presentation_ || options_.bot || options_.botIdle) {
+    } else if (!presentation_ || botPlays()) {
         // One level: the run ends when its scene is left, or when nobody leaves it.
         if (!done.empty()) stop_ = true;
     }
     if (session_.outcome() != GameSession::Outcome::Playing && session_.secondsSinceFinish() >= kIdleAfterFinish &&
-        (!presentation_ || options_.bot || options_.botIdle)) {
+        (!presentation_ || botPlays())) {
         stop_ = true;
         stoppedInLevel_ = true;
     }
@@ -131,7 +131,7 @@ bool GameApp::screenshotDue() {
 void GameApp::step(float dt) {
     // A scripted walk through the menus has the pointer first; the bot plays once it is done.
     const bool walking = !options_.uiWalk.empty() && walk_.beforeFrame(dt);
-    if (!walking && (options_.bot || options_.botIdle)) bot_.beforeFrame(dt);
+    if (!walking && botPlays()) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     runtime_->tick(dt);
@@ -150,8 +150,24 @@ void GameApp::step(float dt) {
                         heapAllocationCount());
 }
 
+bool GameApp::levelsExist() const {
+    std::vector<int> asked;
+    if (options_.level) asked.push_back(*options_.level);
+    if (options_.levels) asked.insert(asked.end(), {options_.levels->first, options_.levels->second});
+    for (int level : asked)
+        if (SceneManager::buildIndexOf("Level " + std::to_string(level)) < 0) {
+            std::fprintf(stderr, "ragdoll-rails: there is no \"Level %d\" (the build has %d levels)\n", level,
+                         SceneManager::sceneCountInBuildSettings());
+            std::fputs(CommandLine::usage().c_str(), stderr);
+            return false;
+        }
+    return true;
+}
+
 int GameApp::run() {
     if (!setUp()) return 1;
+    // A level number the build does not have is a usage error, like any other bad value.
+    if (options_.scene.empty() && !levelsExist()) return 2;
     if (!options_.headless) {
         presentation_ = std::make_unique<Presentation>();
         std::string error;
@@ -176,15 +192,17 @@ int GameApp::run() {
     // The level chosen on the command line is played, not the saved one (its start comes with
     // the first frame; later scenes are caught as they load, in followLevels).
     if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
-    if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
+    // --hold goes through the bot's injection like every other pointer the run drives, in a
+    // window or headless: it presses play, then the finger rests at the point.
+    if (options_.hold) bot_.holdAt = Vec2(options_.hold->first, options_.hold->second);
     if (options_.botIdle) bot_.idle = true;
+    if (options_.botTouch) bot_.touch = true;
     if (!options_.uiWalk.empty() && !walk_.start(options_.uiWalk)) {
         log::error("no ui walk named \"{}\"", options_.uiWalk);
         return 1;
     }
     int code = presentation_ ? runWindowed() : runHeadless();
     if (walk_.failed()) code = 1;
-
     // Read before quitting: the level's scene goes with it.
     const std::vector<std::string> closing = closingLines();
     runtime_->quit();

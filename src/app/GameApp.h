@@ -28,7 +28,11 @@ public:
 private:
     bool setUp();
     bool loadFirstScene();
+    // The levels named by --level / --levels are in the build list (else usage text on stderr).
+    bool levelsExist() const;
     bool limitReached() const;
+    // The bot drives the pointer (--bot, --bot-idle, --bot-touch, --hold).
+    bool botPlays() const { return options_.bot || options_.botIdle || options_.botTouch || options_.hold; }
     // One frame of the runtime (and the bench figures when asked for).
     void step(float dt);
     int runWindowed();

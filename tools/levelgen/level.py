@@ -13,6 +13,12 @@ from levelgen.scenery import road_segments
 
 LEVELS = "assets/levels"
 
+# The gameplay camera, relative to the rig (whose origin rides at gun height): where it sits,
+# the point ahead it looks at, and its vertical field of view.
+CAMERA_FOLLOW = [0, 2.4, -3.9]
+CAMERA_LOOK_AT = [0, -RIG_HEIGHT, 10]
+CAMERA_FOV = 60
+
 # ---------------------------------------------------------------------------------------------
 # A level.
 
@@ -201,17 +207,21 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
     wp_objs = [obj(f"Waypoint {i}", [x, RIG_HEIGHT, z], tag="Waypoint") for i, (x, z) in enumerate(waypoints)]
     start_x, start_z = waypoints[0]
     objects = [
-        obj("Main Camera", [start_x, 4, start_z - 4], [20, 0, 0], None, [
-            comp("Camera", fieldOfView=62, clearFlags="Skybox", farClipPlane=300,
+        obj("Main Camera", [start_x, RIG_HEIGHT + CAMERA_FOLLOW[1], start_z + CAMERA_FOLLOW[2]], [12, 0, 0], None, [
+            comp("Camera", fieldOfView=CAMERA_FOV, clearFlags="Skybox", farClipPlane=300,
                  cullingMask=["Default", "Ground", "Wall", "Props", "Enemy", "Effects", "Player", "Projectile", "UI",
                               "Ragdoll"]),
             comp("CameraBrain", blendTime=0.6),
             comp("AudioListener")], tag="MainCamera", id="mainCamera"),
         obj("Gameplay VCam", [start_x, 4, start_z - 4], comps=[
             # The loadout points it at the rig it takes; it looks ahead of the rig, down the track.
-            comp("VirtualCamera", priority=1, lookAtOffset=[0, 1.2 - RIG_HEIGHT, 14],
-                 followOffset=[0, 1.55, -3.3], binding="LockToTargetWithWorldUp", positionDamping=0.12,
-                 aimDamping=0.08, fieldOfView=62),
+            # Framed like a phone shooter: high behind the gun and pitched down, so the gun sits
+            # low and small, the lane ahead fills the middle of the screen and the horizon is low.
+            # It keeps level when the rig pitches up at a character launched into the air.
+            comp("VirtualCamera", priority=1, lookAtOffset=CAMERA_LOOK_AT,
+                 followOffset=CAMERA_FOLLOW, binding="LockToTargetWithWorldUp", aimBinding="LockToTargetWithWorldUp",
+                 positionDamping=0.12,
+                 aimDamping=0.08, fieldOfView=CAMERA_FOV),
             comp("CameraNoise", amplitudeGain=0)], id="vcam"),
         obj("Sun", [0, 20, 0], [50, -30, 0], comps=[
             comp("Light", color="#fff3df", intensity=1.05, shadows="Soft", shadowStrength=0.6)]),

@@ -17,7 +17,7 @@ def build():
         enemy("e3", "EnemyGrunt", [0, 0, 55]),
         enemy("e4", "EnemyArmed", [3, 0, 56]),
         enemy("e5", "EnemyBlue", [4.5, 0, 54]),
-        enemy("e6", "EnemyBalloon", [-2, 1.2, 68]),
+        enemy("e6", "EnemyBalloon", [-2, 2.4, 68]),
         enemy("e7", "EnemyGrunt", [-4.5, 0, 67]),
     ]
     stages = [[], ["e1"], ["e2"], [], ["e3", "e4", "e5"], ["e6", "e7"], [], []]
