@@ -129,7 +129,9 @@ bool GameApp::screenshotDue() {
 }
 
 void GameApp::step(float dt) {
-    if (botPlays()) bot_.beforeFrame(dt);
+    // A scripted walk through the menus has the pointer first; the bot plays once it is done.
+    const bool walking = !options_.uiWalk.empty() && walk_.beforeFrame(dt);
+    if (!walking && botPlays()) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     runtime_->tick(dt);
@@ -195,7 +197,12 @@ int GameApp::run() {
     if (options_.hold) bot_.holdAt = Vec2(options_.hold->first, options_.hold->second);
     if (options_.botIdle) bot_.idle = true;
     if (options_.botTouch) bot_.touch = true;
-    const int code = presentation_ ? runWindowed() : runHeadless();
+    if (!options_.uiWalk.empty() && !walk_.start(options_.uiWalk)) {
+        log::error("no ui walk named \"{}\"", options_.uiWalk);
+        return 1;
+    }
+    int code = presentation_ ? runWindowed() : runHeadless();
+    if (walk_.failed()) code = 1;
     // Read before quitting: the level's scene goes with it.
     const std::vector<std::string> closing = closingLines();
     runtime_->quit();
