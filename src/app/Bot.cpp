@@ -54,6 +54,9 @@ constexpr std::string_view kClaimCoinsButton = "ClaimButton";
 constexpr std::string_view kClaimGunButton = "ClaimGunButton";
 constexpr std::string_view kRetryButton = "RetryButton";
 constexpr std::string_view kSkipLevelButton = "SkipLevelButton";
+// Panels that pop up over the menus: the random item panel's pick, the gift panel's claim.
+constexpr std::string_view kPickButton = "PickButton";
+constexpr std::string_view kClaimGiftButton = "ClaimGiftButton";
 constexpr std::string_view kSuperPowerButton = "SuperPowerButton";
 // The start-up question about play statistics: the bot keeps them off.
 constexpr std::string_view kTrackingNoButton = "TrackingNoButton";
@@ -330,9 +333,14 @@ bool Bot::playMenus(float dt) {
         lostScene_ = Ref<Object>(menu);
         ++losses_[level];
     }
-    std::string_view wanted[3];
+    std::string_view wanted[5];
     int count = 0;
     wanted[count++] = kTrackingNoButton;
+    // Only reachable while their panel covers the screen, so they come first.
+    if (!idle) {
+        wanted[count++] = kPickButton;
+        wanted[count++] = kClaimGiftButton;
+    }
     wanted[count++] = kPlayButton;
     const bool onlyPlay = idle || holdAt.has_value();
     if (!onlyPlay) {

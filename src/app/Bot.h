@@ -4,7 +4,8 @@
 // injects that into Input; it reads the scene to choose targets and buttons but never calls the
 // game. On the menus it taps buttons where they are on the screen, once they have settled: play,
 // the win panel's claim, the lose panel's retry (or, after repeated losses, skip), the new-gun
-// offer's claim; it answers the start-up statistics question with no.
+// offer's claim, the random item panel's pick and the gift panel's claim; it answers the
+// start-up statistics question with no.
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

@@ -57,6 +57,7 @@ std::string CommandLine::usage() {
            "  --bot-idle          press play and never touch the screen again\n"
            "  --bot-touch         like --bot, but it touches the nearest character where it is\n"
            "                      drawn on the screen, as a person does\n"
+           "  --ui-walk NAME      tap through the menus first (walks: shop), then let the bot play\n"
            "  --bench             print frame-time figures at exit\n"
            "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
            "                      vibrations, haptics, bot taps, fades); as --log-level debug\n"
@@ -205,6 +206,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                 else if (a == "--save-dir") cl.saveDir = std::string(*v);
                 else cl.screenshot = std::string(*v);
             }
+        } else if (a == "--ui-walk") {
+            if (auto v = value(a)) cl.uiWalk = std::string(*v);
         } else if (a == "--hold") {
             if (auto v = value(a)) {
                 const auto comma = v->find(',');

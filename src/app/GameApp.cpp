@@ -181,7 +181,9 @@ bool GameApp::finishRecording() {
 void GameApp::step(float dt) {
     if (player_) dt = player_->beforeFrame(frames_ + 1);
     if (recorder_) recorder_->beforeFrame();
-    if (botPlays()) bot_.beforeFrame(dt);
+    // A scripted walk through the menus has the pointer first; the bot plays once it is done.
+    const bool walking = !options_.uiWalk.empty() && walk_.beforeFrame(dt);
+    if (!walking && botPlays()) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
     const PhysicsWorld::Timing physicsBefore = runtime_->system<PhysicsWorld>().timing();
     const auto t0 = std::chrono::steady_clock::now();
@@ -266,7 +268,12 @@ int GameApp::run() {
     if (options_.botIdle) bot_.idle = true;
     if (options_.botTouch) bot_.touch = true;
     if (options_.botSkill) bot_.setSkill(*options_.botSkill, options_.seed);
+    if (!options_.uiWalk.empty() && !walk_.start(options_.uiWalk)) {
+        log::error("no ui walk named \"{}\"", options_.uiWalk);
+        return 1;
+    }
     int code = presentation_ ? runWindowed() : runHeadless();
+    if (walk_.failed()) code = 1;
     if (!finishRecording() && code == 0) code = 1;
     // Read before quitting: the level's scene goes with it.
     const std::vector<std::string> closing = closingLines();

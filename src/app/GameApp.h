@@ -4,6 +4,7 @@
 
 #include "app/BenchStats.h"
 #include "app/Bot.h"
+#include "app/UiWalk.h"
 #include "app/CommandLine.h"
 #include "app/DebugOverlay.h"
 #include "app/GameSession.h"
@@ -66,6 +67,7 @@ private:
     BenchStats bench_;
     GameSession session_;
     Bot bot_;
+    UiWalk walk_;
     bool stop_ = false;          // the run has played what it was asked to
     bool stoppedInLevel_ = false; // ... and stopped inside a finished level nobody left
     double shownAt_ = -1;        // when the object of --screenshot-when first showed
