@@ -104,8 +104,9 @@ void CommandLine::checkToolOptions() {
     if ((checkLevels || !checkFile.empty()) && (bot || botIdle || botTouch || !replayFile.empty() || !recordFile.empty()))
         errors.push_back("--check-levels and --check play nothing: they exclude --bot, --record and --replay");
     if (checkLevels && !checkFile.empty()) errors.push_back("--check-levels and --check exclude each other");
-    if (!replayFile.empty() && (bot || botIdle || botTouch || hold))
-        errors.push_back("--replay plays the recorded input: it excludes --bot, --bot-idle, --bot-touch and --hold");
+    if (!replayFile.empty() && (bot || botIdle || botTouch || hold || !uiWalk.empty()))
+        errors.push_back("--replay plays the recorded input: it excludes --bot, --bot-idle, --bot-touch, --hold and "
+                         "--ui-walk");
     if (!replayFile.empty() && !recordFile.empty()) errors.push_back("--replay and --record exclude each other");
     if (!replayFile.empty() && (level || levels || !scene.empty()))
         errors.push_back("--replay takes the level from the replay: drop --level, --levels and --scene");
