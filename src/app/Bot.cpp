@@ -1,4 +1,5 @@
 #include "app/Bot.h"
+#include "app/TapTarget.h"
 
 #include "enemies/BodyPart.h"
 #include "enemies/Enemy.h"
@@ -70,8 +71,6 @@ constexpr float kPinAbove = 0.45f;
 constexpr float kShoveReach = 3.0f;
 // A tap holds the finger down this many frames.
 constexpr int kTapFrames = 2;
-// The screen counts as uncovered below this fade alpha.
-constexpr float kClearFade = 0.02f;
 // A settled button has moved less than this many pixels.
 constexpr float kStillPixels = 2.0f;
 
@@ -300,33 +299,17 @@ bool Bot::touchWhereTheHintAsks() {
 
 Button* Bot::tappable(std::string_view name, Vec2& screen) {
     findObjectsOfType(buttons_);
-    for (Button* b : buttons_) {
-        if (b->gameObject()->name != name || !b->isInteractable()) continue;
-        const auto* rt = b->gameObject()->getComponent<RectTransform>();
-        UiRect r;
-        if (!rt || !EventSystem::screenRectOf(*rt, r)) continue;
-        const Vec2 c = r.center();
-        if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(Screen::width()) || c.y > static_cast<float>(Screen::height()))
-            continue;
-        // What a finger there would touch first must be this button (or its label).
-        Graphic* hit = EventSystem::raycast(c);
-        bool reaches = false;
-        for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-            if (t == b->transform()) reaches = true;
-        if (!reaches) continue;
-        screen = c;
-        return b;
-    }
+    for (Button* b : buttons_)
+        if (b->gameObject()->name == name && tapPointOf(*b, screen)) return b;
     return nullptr;
 }
 
 bool Bot::playMenus(float dt) {
     // Nothing is tapped while a fade covers the screen.
-    if (const FadeManager* fade = FadeManager::instance.get())
-        if (const Graphic* image = fade->FadeUI.get(); image && image->color.a > kClearFade) {
-            candidate_.reset();
-            return false;
-        }
+    if (!screenUncovered()) {
+        candidate_.reset();
+        return false;
+    }
     UiManager* menu = UiManager::instance.get();
     const int level = GX_LevelInfo::instance ? GX_LevelInfo::instance->levelIndex : 0;
     if (menu && menu->FinishGame && menu->finishCode == UiManager::kLost && lostScene_ != Ref<Object>(menu)) {

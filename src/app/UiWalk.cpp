@@ -1,4 +1,5 @@
 #include "app/UiWalk.h"
+#include "app/TapTarget.h"
 
 #include "level/FadeManager.h"
 #include "level/GX_LevelInfo.h"
@@ -21,7 +22,6 @@ namespace rr {
 
 namespace {
 constexpr int kTapFrames = 2;
-constexpr float kClearFade = 0.02f;
 constexpr float kStillPixels = 2.0f;
 constexpr const char* kTrackingNo = "TrackingNoButton";
 
@@ -48,28 +48,9 @@ bool below(const Transform* t, const std::string& ancestor) {
 Button* reachable(const std::string& name, const std::string& under, Vec2& screen) {
     std::vector<Button*> buttons;
     findObjectsOfType(buttons);
-    for (Button* b : buttons) {
-        if (b->gameObject()->name != name || !b->isInteractable() || !below(b->transform(), under)) continue;
-        const auto* rt = b->gameObject()->getComponent<RectTransform>();
-        UiRect r;
-        if (!rt || !EventSystem::screenRectOf(*rt, r)) continue;
-        const Vec2 c = r.center();
-        if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(Screen::width()) || c.y > static_cast<float>(Screen::height()))
-            continue;
-        Graphic* hit = EventSystem::raycast(c);
-        for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-            if (t == b->transform()) {
-                screen = c;
-                return b;
-            }
-    }
+    for (Button* b : buttons)
+        if (b->gameObject()->name == name && below(b->transform(), under) && tapPointOf(*b, screen)) return b;
     return nullptr;
-}
-
-bool fadeClear() {
-    const FadeManager* fade = FadeManager::instance.get();
-    const Graphic* image = fade ? fade->FadeUI.get() : nullptr;
-    return !image || image->color.a <= kClearFade;
 }
 
 ShopPanelManager* grid(bool guns) {
@@ -165,7 +146,7 @@ bool UiWalk::start(const std::string& name) {
                               w.tapNow(kTrackingNo, "", dt);
                               return false;
                           }
-                          return fadeClear() && reachable("PlayButton", "", at) != nullptr;
+                          return screenUncovered() && reachable("PlayButton", "", at) != nullptr;
                       }});
     act("report the start", [] { say(format("start: coins {}", coins())); });
     tap("ShopButton");
@@ -191,7 +172,7 @@ bool UiWalk::start(const std::string& name) {
 }
 
 bool UiWalk::tapNow(const std::string& name, const std::string& under, float dt) {
-    if (!fadeClear()) {
+    if (!screenUncovered()) {
         candidate_.reset();
         return false;
     }
