@@ -166,7 +166,7 @@ void Enemy::showGesture(FaceGesture g) {
 }
 
 void Enemy::vibrateLight() {
-    if (VibrationManager::instance) VibrationManager::instance->DoVibrate(0);
+    VibrationManager::DoVibrateOnLevel(vibration::Light);
 }
 
 void Enemy::hitParticle(Transform* hitPoint, Color c) {

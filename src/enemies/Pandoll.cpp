@@ -6,6 +6,7 @@
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/time/Time.h"
 #include "services/AudioManager.h"
+#include "services/GameConstants.h"
 
 namespace rr {
 
@@ -23,7 +24,7 @@ void Pandoll::update() {
 void Pandoll::Shot() {
     if (!isActive) return;
     isActive = false;
-    if (AudioManager::instance) AudioManager::instance->Play(kShotSound);
+    AudioManager::PlayOnLevel(sound_id::TargetFigureShot);
     _animate = false;
     if (lineQuad) lineQuad->setActive(false);
     if (rb) {

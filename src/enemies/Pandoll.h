@@ -12,8 +12,6 @@ class RigidBody;
 
 class Pandoll : public Component {
 public:
-    // Sound id of the knock.
-    static constexpr int kShotSound = 17;
     // Seconds after the knock at which the body is let loose once more.
     static constexpr float kReleaseAgainAfter = 3.0f;
 

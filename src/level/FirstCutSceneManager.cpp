@@ -17,7 +17,6 @@ namespace rr {
 
 namespace {
 // Sound ids of the scene.
-constexpr int kCageDropSound = 39;
 constexpr int kBossArrivesClip = 37;
 constexpr int kBossOrderClip = 38;
 constexpr int kCaptiveVoiceClip = 43;
@@ -76,7 +75,7 @@ Sequence FirstCutSceneManager::CutScene() {
     co_await wait(2.0f);
 
     dropCage();
-    if (AudioManager* audio = AudioManager::instance.get()) audio->Play(kCageDropSound);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->Play(sound_id::CageDrops);
     trigger(prancesAnim, "Terrified");
     co_await wait(1.0f);
 

@@ -11,6 +11,7 @@
 #include "weapon/GX_SuperPowerData.h"
 #include "weapon/GunMovement.h"
 #include "weapon/PlayerManager.h"
+#include "services/GameConstants.h"
 
 #include <algorithm>
 
@@ -98,7 +99,7 @@ void GameManager::CheckPower() {
     if (UiManager::instance) UiManager::instance->HasPower();
     _SuperPowerData->powerLeft = kFullBar;
     pulseBar();
-    if (AudioManager::instance) AudioManager::instance->Play(18);
+    AudioManager::PlayOnLevel(sound_id::PowerReady);
 }
 
 void GameManager::PowerUse() {
@@ -152,7 +153,7 @@ void GameManager::LoseGame() {
     if (loseGame) return;
     // A finished level is final: an enemy reaching the rig after the win loses nothing.
     if (UiManager::instance && UiManager::instance->FinishGame) return;
-    if (AudioManager::instance) AudioManager::instance->Play(20);
+    AudioManager::PlayOnLevel(sound_id::LevelLost);
     loseGame = true;
     if (UiManager::instance) UiManager::instance->LevelFinish(2);
 }

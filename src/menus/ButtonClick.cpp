@@ -6,12 +6,11 @@
 #include "platform/ui/Selectable.h"
 #include "services/AudioManager.h"
 #include "services/VibrationManager.h"
+#include "services/GameConstants.h"
 
 namespace rr {
 
 namespace {
-constexpr int kSoundClick = 15;
-constexpr int kLight = 0;
 constexpr float kSquash = 0.2f;
 constexpr float kSquashSeconds = 0.1f;
 } // namespace
@@ -32,13 +31,13 @@ void ButtonClick::Click() {
     if (!b || !t) return;
     b->interactable = false;
     defScale = t->localScale().y;
-    if (VibrationManager::instance) VibrationManager::instance->DoVibrate(kLight);
+    VibrationManager::DoVibrateOnLevel(vibration::Light);
     tween::scale(t, defScale - kSquash, kSquashSeconds)
         .setLoops(2, LoopType::Yoyo)
         .onComplete([button = btn] {
             if (button) button->interactable = true;
         });
-    if (!clicksfx && AudioManager::instance) AudioManager::instance->Play(kSoundClick);
+    if (!clicksfx) AudioManager::PlayOnLevel(sound_id::ButtonClick);
 }
 
 RR_REGISTER_COMPONENT(ButtonClick, t) {

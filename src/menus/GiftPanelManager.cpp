@@ -12,15 +12,13 @@
 #include "services/AudioManager.h"
 #include "services/SmallEffects.h"
 #include "services/VibrationManager.h"
+#include "services/GameConstants.h"
 
 #include <string>
 
 namespace rr {
 
 namespace {
-constexpr int kSoundGift = 34;
-constexpr int kSoundReward = 24;
-constexpr int kStrong = 2;
 
 Transform* childOf(Transform* t, int i) { return t ? t->getChild(i) : nullptr; }
 template <class T>
@@ -41,7 +39,7 @@ void GiftPanelManager::Init() {
     UiManager* menu = UiManager::instance.get();
     // 1. The menu camera, so the gift shows in front of the panel.
     if (info) info->CameraOn(true, true, true);
-    if (AudioManager::instance) AudioManager::instance->Play(kSoundGift);
+    AudioManager::PlayOnLevel(sound_id::GiftPanelOpens);
     if (menu) menu->ToggleShopCam(true);
     // 2. The texts.
     CoinHolderTXT = componentAt<Text>(childOf(childOf(transform(), kCoinHolderChild), 0));
@@ -92,8 +90,8 @@ void GiftPanelManager::OnClaimGiftClick() {
     claimClicked = true;
     if (NoThanks) NoThanks->gameObject()->setActive(false);
     if (UiManager* menu = UiManager::instance.get()) menu->BlockUiPanel(true);
-    if (AudioManager::instance) AudioManager::instance->Play(kSoundReward);
-    if (VibrationManager::instance) VibrationManager::instance->DoVibrate(kStrong);
+    AudioManager::PlayOnLevel(sound_id::RewardClaimed);
+    VibrationManager::DoVibrateOnLevel(vibration::Strong);
     if (ClaimBtn) ClaimBtn->interactable = false;
     if (NoThanks) NoThanks->interactable = false;
     if (giftRotator) giftRotator->setEnabled(false);

@@ -22,20 +22,10 @@
 namespace rr {
 
 namespace {
-constexpr int kSoundReward = 24;
-constexpr int kSoundTick = 33;
-constexpr int kLight = 0;
-constexpr int kStrong = 2;
 constexpr int kFrameIds[RandomGunManager::kSlots] = {tween_id::RandomItemFrame0, tween_id::RandomItemFrame1,
                                                      tween_id::RandomItemFrame2};
 constexpr float kTick = 0.1f;
 
-void playSound(int id) {
-    if (AudioManager::instance) AudioManager::instance->Play(id);
-}
-void vibrate(int level) {
-    if (VibrationManager::instance) VibrationManager::instance->DoVibrate(level);
-}
 const char* powerName(SuperPower::ExtraPowers p) {
     switch (p) {
     case SuperPower::ExtraPowers::None: return "None";
@@ -76,7 +66,7 @@ void RandomGunManager::onDisable() {
     if (LOGO) LOGO->setActive(true);
 }
 
-void RandomGunManager::start() { playSound(kSoundTick); }
+void RandomGunManager::start() { AudioManager::PlayOnLevel(sound_id::RandomPickStep); }
 
 Transform* RandomGunManager::frame(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(RndItemBorder.size()) || !RndItemBorder[static_cast<std::size_t>(slot)])
@@ -168,8 +158,8 @@ Sequence RandomGunManager::PickRandomIE() {
     for (int id : kFrameIds) tween::kill(id, false);
     for (int i = 0; i < ticks; ++i) {
         if (Transform* f = frame(i % kSlots)) tween::scale(f, 0.7f, 0.1f).setLoops(2, LoopType::Yoyo);
-        playSound(kSoundTick);
-        vibrate(kLight);
+        AudioManager::PlayOnLevel(sound_id::RandomPickStep);
+        VibrationManager::DoVibrateOnLevel(vibration::Light);
         co_await wait(kTick);
     }
     lastWin = win;
@@ -181,8 +171,8 @@ Sequence RandomGunManager::PickRandomIE() {
         bounce.append(tween::scale(f, 0.7f, 0.1f).setLoops(2, LoopType::Yoyo));
         bounce.append(tween::scale(f, 0.9f, 1.0f).setLoops(-1, LoopType::Yoyo));
     }
-    playSound(kSoundReward);
-    vibrate(kStrong);
+    AudioManager::PlayOnLevel(sound_id::RewardClaimed);
+    VibrationManager::DoVibrateOnLevel(vibration::Strong);
     for (int s = 0; s < kSlots; ++s)
         if (s != win)
             if (Transform* f = frame(s)) tween::scale(f, 0.0f, 0.1f).setEase(Ease::InElastic);

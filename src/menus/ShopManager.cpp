@@ -23,7 +23,6 @@
 namespace rr {
 
 namespace {
-constexpr int kSoundTab = 26;
 constexpr float kInitDelay = 0.2f;
 // Degrees the gun preview turns per unit of "Mouse X" per second of the frame.
 constexpr float kRotateSpeed = 800;
@@ -119,12 +118,12 @@ void ShopManager::OnBackBtnClick() {
 }
 
 void ShopManager::OnGunPanelClick() {
-    if (AudioManager::instance) AudioManager::instance->Play(kSoundTab);
+    AudioManager::PlayOnLevel(sound_id::ShopTabChosen);
     SelectTabSprite(kGunTab);
 }
 
 void ShopManager::OnRopeBtnClick() {
-    if (AudioManager::instance) AudioManager::instance->Play(kSoundTab);
+    AudioManager::PlayOnLevel(sound_id::ShopTabChosen);
     SelectTabSprite(kRopeTab);
 }
 

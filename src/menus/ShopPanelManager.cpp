@@ -21,24 +21,10 @@
 namespace rr {
 
 namespace {
-constexpr int kSoundUnlocked = 23;
-constexpr int kSoundNoCoins = 25;
-constexpr int kSoundSelect = 28;
-constexpr int kSoundLocked = 29;
-constexpr int kSoundAllOwned = 30;
-constexpr int kSoundTick = 33;
-constexpr int kMedium = 1;
-constexpr int kStrong = 2;
 
 const Color kGreen = Color::fromHex(0x45d16b);
 const Color kRed = Color::fromHex(0xff3b3b);
 
-void playSound(int id) {
-    if (AudioManager::instance) AudioManager::instance->Play(id);
-}
-void vibrate(int level) {
-    if (VibrationManager::instance) VibrationManager::instance->DoVibrate(level);
-}
 Transform* childOf(Transform* t, int i) { return t ? t->getChild(i) : nullptr; }
 } // namespace
 
@@ -160,22 +146,22 @@ void ShopPanelManager::refreshSelection() {
 
 void ShopPanelManager::OnGunItemClick(int GunID) {
     if (locked(GunID)) {
-        playSound(kSoundLocked);
+        AudioManager::PlayOnLevel(sound_id::ShopItemLocked);
         if (Transform* b = unlockBtn.get())
             tween::scale(b, 0.8f, 0.1f).setEase(Ease::InOutElastic).setLoops(2, LoopType::Yoyo);
         return;
     }
-    playSound(kSoundSelect);
+    AudioManager::PlayOnLevel(sound_id::ShopItemSelected);
     if (ShopManager* shop = ShopManager::Instance.get()) shop->SelectGun(GunID);
     refreshSelection();
 }
 
 void ShopPanelManager::OnProjecctileItemClick(int pID) {
     if (locked(pID)) {
-        playSound(kSoundLocked);
+        AudioManager::PlayOnLevel(sound_id::ShopItemLocked);
         return;
     }
-    playSound(kSoundSelect);
+    AudioManager::PlayOnLevel(sound_id::ShopItemSelected);
     if (ShopManager* shop = ShopManager::Instance.get()) shop->SelectProjectile(pID);
     refreshSelection();
 }
@@ -190,8 +176,8 @@ void ShopPanelManager::OnUnlockBtnClick() {
     if (anyLocked) {
         const int coins = menu ? menu->coin : 0;
         if (!menu || coins < CoinNeed) {
-            vibrate(kMedium);
-            playSound(kSoundNoCoins);
+            VibrationManager::DoVibrateOnLevel(vibration::Medium);
+            AudioManager::PlayOnLevel(sound_id::NotEnoughCoins);
             if (coinText) tween::color(coinText, kRed, 0.08f).setLoops(2, LoopType::Yoyo);
             if (menu) menu->BlockUiPanel(false);
             if (NotEoughCoinGM) NotEoughCoinGM->setActive(true);
@@ -208,7 +194,7 @@ void ShopPanelManager::OnUnlockBtnClick() {
         if (item)
             if (Image* img = item->gameObject()->getComponent<Image>())
                 tween::color(img, kGreen, 0.08f).setLoops(2, LoopType::Yoyo);
-    playSound(kSoundAllOwned);
+    AudioManager::PlayOnLevel(sound_id::NothingLeftToBuy);
     if (menu) menu->BlockUiPanel(false);
 }
 
@@ -227,7 +213,7 @@ Sequence ShopPanelManager::UnlockRandomItem(bool Gun) {
         }
         if (Button* item = PanelItems[static_cast<std::size_t>(j)].get())
             tween::scale(item->transform(), ySize - 0.2f, 0.15f).setLoops(2, LoopType::Yoyo).setEase(Ease::InOutElastic);
-        playSound(kSoundTick);
+        AudioManager::PlayOnLevel(sound_id::RandomPickStep);
         co_await wait(Random::range(0.1f, 0.16f));
     }
     if (chosen < 0) { // nothing was locked after all (the price has been paid): release the screen
@@ -243,7 +229,7 @@ Sequence ShopPanelManager::UnlockRandomItem(bool Gun) {
         if (shop) shop->SelectProjectile(chosen);
         if (loadout) loadout->AddMoreProjectile(chosen);
     }
-    playSound(kSoundUnlocked);
+    AudioManager::PlayOnLevel(sound_id::ShopUnlockLanded);
     if (LockGm[static_cast<std::size_t>(chosen)]) LockGm[static_cast<std::size_t>(chosen)]->setActive(false);
     refreshSelection();
     if (Button* item = PanelItems[static_cast<std::size_t>(chosen)].get()) {
@@ -254,7 +240,7 @@ Sequence ShopPanelManager::UnlockRandomItem(bool Gun) {
     }
     co_await wait(0.6f);
     startIdlePulse(chosen, ySize);
-    vibrate(kStrong);
+    VibrationManager::DoVibrateOnLevel(vibration::Strong);
     if (UiManager* menu = UiManager::instance.get()) menu->BlockUiPanel(false);
 }
 

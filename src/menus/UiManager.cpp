@@ -65,25 +65,6 @@ constexpr float kSkipGunDelay = 4.0f;
 constexpr int kShopHintChance = 30;
 constexpr float kSpeedSliderMin = 400, kSpeedSliderMax = 5000, kSpeedSliderValue = 3000;
 
-// Sound ids of the sound table.
-constexpr int kSoundPower = 18;
-constexpr int kSoundWin = 19;
-constexpr int kSoundCoins = 21;
-constexpr int kSoundReward = 24;
-constexpr int kSoundCoinReach = 27;
-constexpr int kSoundSpecialPower = 31;
-
-// Vibration levels.
-constexpr int kLight = 0;
-constexpr int kMedium = 1;
-constexpr int kStrong = 2;
-
-void playSound(int id) {
-    if (AudioManager::instance) AudioManager::instance->Play(id);
-}
-void vibrate(int level) {
-    if (VibrationManager::instance) VibrationManager::instance->DoVibrate(level);
-}
 void setActive(const Ref<GameObject>& go, bool on) {
     if (go) go->setActive(on);
 }
@@ -378,7 +359,7 @@ void UiManager::OnVibrateClick() {
         if (vibrateUI && vibrateOn) vibrateUI->sprite = vibrateOn;
         store.save(kVibrateKey, 0);
         vib->VibrateEnable = true;
-        vib->DoVibrate(kMedium);
+        vib->DoVibrate(vibration::Medium);
     } else {
         if (vibrateUI && vibrateOff) vibrateUI->sprite = vibrateOff;
         store.save(kVibrateKey, 1);
@@ -509,12 +490,12 @@ void UiManager::ActivateSuperPower(GameManager& gm, GX_SuperPowerData& data) {
         data.defualtPower = true;
         if (badge) badge->sprite = data.GetPowerSprit(SuperPower::ExtraPowers::Default);
     }
-    playSound(kSoundPower);
+    AudioManager::PlayOnLevel(sound_id::PowerReady);
     if (_powerEnable) tween::scale(_powerEnable.get(), 3.0f, 0.25f).setEase(Ease::Linear).setLoops(2, LoopType::Yoyo);
 }
 
 void UiManager::OnSpecialPowerClick() {
-    playSound(kSoundSpecialPower);
+    AudioManager::PlayOnLevel(sound_id::SpecialPowerPressed);
     if (GameManager* gm = GameManager::instance.get()) gm->TakeSpecialPower();
 }
 
@@ -565,20 +546,20 @@ void UiManager::LevelFinish(int id) {
         ShowFinishPanel();
         showPanel(kWinPanel, true);
     }
-    vibrate(kStrong);
+    VibrationManager::DoVibrateOnLevel(vibration::Strong);
 }
 
 void UiManager::ShowFinishPanel() {
-    vibrate(kStrong);
+    VibrationManager::DoVibrateOnLevel(vibration::Strong);
     if (GX_LevelInfo::instance) GX_LevelInfo::instance->winEvent.invoke();
-    playSound(kSoundWin);
+    AudioManager::PlayOnLevel(sound_id::LevelWon);
 }
 
 void UiManager::OnNormalCoinClick() {
     if (BlockPanelStatus()) return;
     showPanel(kBlockPanel, true);
     if (CoinParent) CoinParent->gameObject()->setActive(true);
-    playSound(kSoundCoins);
+    AudioManager::PlayOnLevel(sound_id::CoinsCountUp);
     startSequence(AnimateCoin(kNormalClaimCoins, kCoinsThenNextLevel, false, false, false));
 }
 
@@ -594,7 +575,7 @@ void UiManager::OnExtraCoinFinishAd() {
     QZ_AnalyticsEvents::FinishVideo();
     showPanel(kBlockPanel, true);
     if (CoinParent) CoinParent->gameObject()->setActive(true);
-    playSound(kSoundCoins);
+    AudioManager::PlayOnLevel(sound_id::CoinsCountUp);
     startSequence(AnimateCoin(kExtraClaimCoins, kExtraCoinsThenNextLevel, false, false, false));
 }
 
@@ -663,14 +644,14 @@ Sequence UiManager::delayFinish(int status) {
 }
 
 void UiManager::CoinReach() {
-    vibrate(kLight);
-    playSound(kSoundCoinReach);
+    VibrationManager::DoVibrateOnLevel(vibration::Light);
+    AudioManager::PlayOnLevel(sound_id::CoinReachesCounter);
 }
 
 void UiManager::CoinCollecct(int status) {
     showPanel(kBlockPanel, true);
     if (CoinParent) CoinParent->gameObject()->setActive(true);
-    playSound(kSoundCoins);
+    AudioManager::PlayOnLevel(sound_id::CoinsCountUp);
     startSequence(AnimateCoin(kFreeCoins, kCoinsThenUnblock, status != 0, false, false));
 }
 
@@ -678,7 +659,7 @@ int UiManager::EndLevelReward() {
     showPanel(kBlockPanel, true);
     static constexpr int kGiftAmounts[] = {50, 60, 70, 80, 90, 100, 110, 120, 130, 140};
     if (CoinParent) CoinParent->gameObject()->setActive(true);
-    playSound(kSoundCoins);
+    AudioManager::PlayOnLevel(sound_id::CoinsCountUp);
     const int amount = kGiftAmounts[Random::range(0, static_cast<int>(std::size(kGiftAmounts)))];
     startSequence(AnimateCoin(amount, kCoinsThenCloseGift, false, false, false));
     return amount;
@@ -737,7 +718,7 @@ void UiManager::OnClaimGunClick() {
     if (BlockPanelStatus()) return;
     QZ_AnalyticsEvents::ClickOnVideo();
     OnClaimGunFinishAd(TakeNewGun::Instance ? TakeNewGun::Instance->GunID : 0);
-    vibrate(kStrong);
+    VibrationManager::DoVibrateOnLevel(vibration::Strong);
     ToggleShopCam(false);
 }
 
@@ -746,7 +727,7 @@ void UiManager::OnClaimGunFinishAd(int GunId) {
     showPanel(kBlockPanel, true);
     if (PlayerManager* loadout = PlayerManager::Instance.get()) loadout->AddMoreGun(GunId);
     SaveStore::instance().save(kPlayerIdKey, GunId);
-    playSound(kSoundReward);
+    AudioManager::PlayOnLevel(sound_id::RewardClaimed);
     OnFinishAdFinish(true);
 }
 

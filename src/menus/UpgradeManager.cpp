@@ -13,6 +13,7 @@
 #include "services/AudioManager.h"
 #include "services/VibrationManager.h"
 #include "weapon/PlayerManager.h"
+#include "services/GameConstants.h"
 
 #include <cstdio>
 #include <string>
@@ -20,22 +21,10 @@
 namespace rr {
 
 namespace {
-constexpr int kSoundUpgrade = 22;
-constexpr int kSoundNoCoins = 25;
-constexpr int kSoundMaxed = 30;
-constexpr int kLight = 0;
-constexpr int kMedium = 1;
-constexpr int kStrong = 2;
 constexpr int kIcons = 3;
 constexpr int kFreeCoinsFromUpgrade = 0;
 const Color kGreen = Color::fromHex(0x45d16b);
 
-void playSound(int id) {
-    if (AudioManager::instance) AudioManager::instance->Play(id);
-}
-void vibrate(int level) {
-    if (VibrationManager::instance) VibrationManager::instance->DoVibrate(level);
-}
 } // namespace
 
 void UpgradeManager::onEnable() {
@@ -86,18 +75,18 @@ void UpgradeManager::OnUpgradeClick() {
             tween::scale(t->transform(), 0.9f, 0.08f).setLoops(2, LoopType::Yoyo);
             tween::color(t, kGreen, 0.08f).setLoops(2, LoopType::Yoyo);
         }
-        playSound(kSoundMaxed);
+        AudioManager::PlayOnLevel(sound_id::NothingLeftToBuy);
         return;
     }
     if (menu->coin < CoinNeed) {
-        playSound(kSoundNoCoins);
-        vibrate(kMedium);
+        AudioManager::PlayOnLevel(sound_id::NotEnoughCoins);
+        VibrationManager::DoVibrateOnLevel(vibration::Medium);
         if (NotEoughCoinGM) NotEoughCoinGM->gameObject()->setActive(true);
         return;
     }
     if (ParticleSystem* burst = effect.get()) burst->play();
-    playSound(kSoundUpgrade);
-    vibrate(kStrong);
+    AudioManager::PlayOnLevel(sound_id::GunUpgraded);
+    VibrationManager::DoVibrateOnLevel(vibration::Strong);
     menu->coin -= CoinNeed;
     menu->SetCoin();
     loadout->UpgradeGun();
@@ -106,7 +95,7 @@ void UpgradeManager::OnUpgradeClick() {
     const float squeeze =
         !UpgradeImg.empty() && UpgradeImg[0] ? UpgradeImg[0]->transform()->localScale().x - 0.25f : 0.75f;
     for (int i = 0; i < kIcons && i < static_cast<int>(UpgradeImg.size()); ++i) {
-        vibrate(kLight);
+        VibrationManager::DoVibrateOnLevel(vibration::Light);
         if (Image* img = UpgradeImg[static_cast<std::size_t>(i)].get())
             tween::scale(img->transform(), squeeze, 0.1f).setLoops(2, LoopType::Yoyo).setEase(Ease::Linear);
     }

@@ -13,6 +13,7 @@
 #include "props/AutoPhysics.h"
 #include "services/GX_CameraManager.h"
 #include "services/VibrationManager.h"
+#include "services/GameConstants.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ void Explotion::awake() {
 
 void Explotion::onEnable() {
     if (Transform* parent = transform()->parent()) destroy(parent->gameObject(), kLifetime);
-    if (VibrationManager::instance) VibrationManager::instance->DoVibrate(1);
+    VibrationManager::DoVibrateOnLevel(vibration::Medium);
     if (GX_CameraManager* cams = GX_CameraManager::instance.get())
         GX_CameraManager::CameraShack(cams->currentVirtualCamera.get());
     Blast();

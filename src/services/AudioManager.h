@@ -33,6 +33,10 @@ public:
 
     // Plays sound `id` on the shared channel, cutting off whatever it was playing.
     void Play(int id);
+    // Play on the level's audio manager; a level without one stays silent.
+    static void PlayOnLevel(int id) {
+        if (AudioManager* audio = instance.get()) audio->Play(id);
+    }
     AudioClipRef GetAudio(int id) const;
     // Plays sound `id` on a new source that is destroyed after the clip's length.
     AudioSource* PlayInSeperateAudioSource(int id);

@@ -19,6 +19,10 @@ public:
 
     void awake() override { instance = this; }
     void DoVibrate(int id);
+    // Vibrate through the level's manager; a level without one does nothing.
+    static void DoVibrateOnLevel(int level) {
+        if (VibrationManager* v = instance.get()) v->DoVibrate(level);
+    }
 };
 
 // The device vibrator, reached directly (no setting is consulted).

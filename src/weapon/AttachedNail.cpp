@@ -19,6 +19,7 @@
 #include "services/GX_ObjectPooler.h"
 #include "services/VibrationManager.h"
 #include "weapon/PlayerManager.h"
+#include "services/GameConstants.h"
 
 #include <algorithm>
 
@@ -162,7 +163,7 @@ void AttachedNail::SpecialPowerDamage() {
             fx->transform()->setPosition(here);
             fx->setActive(true);
         }
-    if (VibrationManager::instance) VibrationManager::instance->DoVibrate(1);
+    VibrationManager::DoVibrateOnLevel(vibration::Medium);
     std::vector<Collider*> near;
     Physics::overlapSphere(here, kBlastRadius, LayerMask::everything(), near);
     for (Collider* c : near) {

@@ -19,6 +19,7 @@
 #include "services/AudioManager.h"
 #include "services/GX_CameraManager.h"
 #include "weapon/BaseSuperPower.h"
+#include "services/GameConstants.h"
 
 #include <limits>
 
@@ -218,7 +219,7 @@ void GunMovement::onTriggerEnter(Collider& other) {
     }
 
     if (go->name == DOOR) {
-        if (AudioManager::instance) AudioManager::instance->Play(6);
+        AudioManager::PlayOnLevel(sound_id::DoorOpens);
         if (auto* animator = go->getComponent<Animator>()) animator->setEnabled(true);
     }
 }
