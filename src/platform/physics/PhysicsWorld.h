@@ -88,6 +88,13 @@ public:
         long jointBuilds = 0;
     };
     Stats stats() const;
+    // Steps taken and the wall time they took, since the world was made (the debug overlay
+    // shows the difference per frame; nothing in the simulation reads it).
+    struct Timing {
+        std::uint64_t steps = 0;
+        double seconds = 0;
+    };
+    Timing timing() const { return timing_; }
 
     // Steps only the Bullet world, without synchronising transforms or delivering events. For
     // benchmarks that compare the runtime's step with Bullet's own.
@@ -102,6 +109,7 @@ public:
 
 private:
     std::unique_ptr<physics_detail::World> impl_;
+    Timing timing_;
 };
 
 } // namespace rr

@@ -38,4 +38,5 @@ def build():
     # frees her for a victory dance.
     scene = second_cut_scene((3.8, 15.5), [("Grunt", (1, 19), "EnemyRed")], ["e1"])
     level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.", extra=tutorial + [scene],
-          win_event=[{"target": "#secondScene", "component": "SecondSceneManager", "call": "VictoryDance"}])
+          win_event=[{"target": "#secondScene", "component": "SecondSceneManager", "call": "VictoryDance"}],
+          gift=True, lucky=True)
