@@ -82,6 +82,10 @@ public:
         int colliders = 0;
         int constraints = 0;   // Bullet constraints (a joint may use two)
         int touchingPairs = 0; // trigger overlaps and collision touches after the last step
+        // Since the world was made: bodies put into Bullet (first time or made again) and joints
+        // connected (first time or again). A change of scale alone adds to neither.
+        long bodyBuilds = 0;
+        long jointBuilds = 0;
     };
     Stats stats() const;
     // Steps taken and the wall time they took, since the world was made (the debug overlay

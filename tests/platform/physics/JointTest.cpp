@@ -328,8 +328,8 @@ TEST_F(JointTest, AChainMovesTheSameWhateverElseIsInTheWorld) {
 
 TEST_F(JointTest, ABodyRescaledStepByStepKeepsBothItsJoints) {
     // A character scaled in on reveal: its middle link is the body of one joint and the
-    // connected body of another, and every change of scale rebuilds it. Both joints must come
-    // back each time, or the chain comes apart.
+    // connected body of another, and every change of scale reshapes it and places both joints'
+    // frames again. Both joints must hold each time, or the chain comes apart.
     GameObject* post = box("Post", Vec3(0, 5, 0), Vec3(0.2f), 1);
     bodyOf(post)->setKinematic(true);
     GameObject* middle = box("Middle", Vec3(0, 4.5f, 0), Vec3(0.1f, 0.8f, 0.1f), 2);

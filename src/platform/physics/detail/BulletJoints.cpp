@@ -80,6 +80,12 @@ public:
         }
     }
 
+    // The joint frames' rotations on each body, placed again when a body is reshaped.
+    void setFrames(const btQuaternion& frameA, const btQuaternion& frameB) {
+        frameA_ = frameA;
+        frameB_ = frameB;
+    }
+
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 
@@ -227,6 +233,7 @@ void World::buildJoint(JointRec& j) {
     BodyRec* b = nullptr;
     if (!findJointBodies(j, a, b)) return;
     const JointFrames frames = placeJointFrames(j, *a, b);
+    ++jointBuilds_;
     btRigidBody& rbA = *a->body;
     btRigidBody& rbB = b ? *b->body : btTypedConstraint::getFixedBody();
     if (j.configurable) makeConfigurableConstraints(j, *j.configurable, rbA, rbB, frames);
@@ -288,6 +295,25 @@ World::JointFrames World::placeJointFrames(JointRec& j, const BodyRec& a, const 
     f.inB = toBt(connectedWorld, bRotation * c.restRelative_);
     if (b) f.inB = (rigidPose(*b->transform) * b->comOffset).inverse() * f.inB;
     return f;
+}
+
+// A joint whose body was reshaped (its scale changed) keeps its constraints: their frames are
+// placed again from the anchors as they are now, as a new connection would place them.
+void World::reframeJoint(JointRec& j) {
+    const JointFrames f = placeJointFrames(j, *j.a, j.b);
+    if (j.main) {
+        if (j.configurable) {
+            static_cast<btGeneric6DofSpring2Constraint&>(*j.main).setFrames(f.inA, f.inB);
+        } else if (dynamic_cast<const HingeJoint*>(j.comp)) {
+            static_cast<btHingeConstraint&>(*j.main).setFrames(f.inA, f.inB);
+        } else {
+            const btTransform bodyB = j.b ? rigidPose(*j.b->transform) * j.b->comOffset : btTransform::getIdentity();
+            static_cast<btFixedConstraint&>(*j.main).setFrames(btTransform::getIdentity(), bodyB.inverse() * f.comA);
+        }
+    }
+    if (j.drive) static_cast<DriveConstraint&>(*j.drive).setFrames(f.inA.getRotation(), f.inB.getRotation());
+    j.a->body->activate(true);
+    if (j.b) j.b->body->activate(true);
 }
 
 // A 6-DOF constraint for the locked and limited axes (none when all six are free) and our

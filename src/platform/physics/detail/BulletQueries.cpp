@@ -210,6 +210,8 @@ PhysicsWorld::Stats World::stats() const {
     s.colliders = int(colliders_.size());
     s.constraints = dynamics_->getNumConstraints();
     s.touchingPairs = int(active_.size());
+    s.bodyBuilds = bodyBuilds_;
+    s.jointBuilds = jointBuilds_;
     return s;
 }
 

@@ -632,6 +632,7 @@ void World::rebuildColliderShape(ColliderRec& c) {
     if (comp.shapeType() == Collider::Shape::Mesh) makeMeshShape(c, static_cast<const MeshCollider&>(comp), s);
     else makePrimitiveShape(c, comp, s);
     c.shapeDirty = false;
+    c.resized = false;
     if (c.object && c.shape) {
         c.object->setCollisionShape(c.shape.get());
         if (hadObject || !c.inWorld) addOwnObject(c);
@@ -824,6 +825,7 @@ void World::makeBodyShape(BodyRec& r, const btTransform& objectPose) {
 // centre of mass from its solid colliders, its fields, its place in the world, its triggers'
 // and joints' frames, and its depth in the write-back order.
 void World::rebuildBody(BodyRec& r) {
+    ++bodyBuilds_;
     removeBodyFromBullet(r);
     btRigidBody& b = *r.body;
     const btTransform objectPose = rigidPose(*r.transform);
@@ -849,6 +851,7 @@ void World::rebuildBody(BodyRec& r) {
     // Joint frames live in the centre-of-mass frame, which may have moved.
     dropJointsOf(r, false);
     r.shapeDirty = false;
+    r.resized = false;
     r.transform->hasChanged = false;
     for (ColliderRec* s : r.solids) s->transform->hasChanged = false;
     int depth = 0;
@@ -857,13 +860,154 @@ void World::rebuildBody(BodyRec& r) {
     r.depth = depth;
 }
 
+// A collider whose scale alone changed keeps its shape object: a primitive is made again in its
+// own storage, so the body (or compound) that holds it sees the new size with no rebuild. Mesh
+// shapes hold their scaled vertices and are made again whole.
+bool World::resizableInPlace(const ColliderRec& c, const ColliderFields& now) {
+    if (!c.shape || c.shapeDirty || c.comp->shapeType() == Collider::Shape::Mesh) return false;
+    ColliderFields unscaled = now;
+    unscaled.scale = c.built.scale;
+    return unscaled == c.built;
+}
+
+bool World::noteColliderFields(ColliderRec& c, const ColliderFields& now) {
+    if (now == c.built) return false;
+    if (!resizableInPlace(c, now)) {
+        markColliderChanged(c);
+        return true;
+    }
+    c.resized = true;
+    if (c.owner && !c.object) c.owner->resized = true;
+    structureDirty_ = true;
+    return false;
+}
+
+void World::resizeColliderShape(ColliderRec& c) {
+    const Collider& comp = *c.comp;
+    const Vec3 s = absScale(*c.transform);
+    c.built = fieldsOf(comp, s);
+    makePrimitiveShape(c, comp, s);
+    c.resized = false;
+    if (!c.object) return; // its body is reshaped next
+    // Its own object: the centre moved with the scale.
+    if (c.owner) {
+        const btTransform bodyPose = rigidPose(*c.owner->transform) * c.owner->comOffset;
+        c.localInBody = bodyPose.inverse() * colliderWorldPose(comp);
+        c.object->setWorldTransform(c.owner->body->getWorldTransform() * c.localInBody);
+    } else {
+        c.object->setWorldTransform(colliderWorldPose(comp));
+    }
+    if (c.inWorld) {
+        dynamics_->updateSingleAabb(c.object.get());
+        forgetContacts(*c.object);
+    }
+}
+
+// Contact points are kept in the objects' local frames, so a point found on the old surface
+// would hold on after a shrink; the pairs stay, their contacts are found again next step.
+void World::forgetContacts(btCollisionObject& o) {
+    if (btBroadphaseProxy* proxy = o.getBroadphaseHandle())
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+}
+
+// The body's centre of mass, inertia and compound children measured again from its colliders'
+// present sizes and poses, as makeBodyShape measures them, on the shapes it already holds.
+void World::fitBodyShape(BodyRec& r, const btTransform& objectPose) {
+    const btTransform objectInv = objectPose.inverse();
+    if (r.children.size() == 1) {
+        ColliderRec& s = *r.children[0];
+        r.comOffset = objectInv * colliderWorldPose(*s.comp);
+        s.shape->calculateLocalInertia(1.0f, r.unitInertia);
+        return;
+    }
+    btCompoundShape& compound = *r.compound;
+    const int n = int(r.children.size());
+    massScratch_.resize(std::size_t(n));
+    float total = 0;
+    for (int i = 0; i < n; ++i) {
+        ColliderRec& s = *r.children[std::size_t(i)];
+        compound.updateChildTransform(i, objectInv * colliderWorldPose(*s.comp), false);
+        massScratch_[std::size_t(i)] = volumeOf(*s.shape);
+        total += massScratch_[std::size_t(i)];
+    }
+    for (auto& m : massScratch_) m /= total;
+    btTransform principal;
+    btVector3 inertia;
+    compound.calculatePrincipalAxisTransform(massScratch_.data(), principal, inertia);
+    const btTransform principalInv = principal.inverse();
+    for (int i = 0; i < n; ++i) {
+        const btTransform child = principalInv * compound.getChildTransform(i);
+        compound.updateChildTransform(i, child, false);
+        r.children[std::size_t(i)]->localInBody = child;
+    }
+    compound.recalculateLocalAabb();
+    r.comOffset = principal;
+    r.unitInertia = inertia;
+}
+
+// A body whose colliders changed size or offset in place: what rebuildBody measures, without
+// taking the body out of the world or remaking its joints (their frames are placed again).
+void World::reshapeBody(BodyRec& r) {
+    btRigidBody& b = *r.body;
+    // The shapes it holds must be its colliders' own; anything else is made again whole.
+    bool holds = !r.children.empty();
+    if (holds && r.children.size() == 1) {
+        holds = b.getCollisionShape() == r.children[0]->shape.get();
+    } else if (holds) {
+        holds = r.compound && b.getCollisionShape() == r.compound.get() &&
+                r.compound->getNumChildShapes() == int(r.children.size());
+        for (std::size_t i = 0; holds && i < r.children.size(); ++i)
+            holds = r.compound->getChildShape(int(i)) == r.children[i]->shape.get();
+    }
+    if (!holds) {
+        rebuildBody(r);
+        return;
+    }
+    const btTransform objectPose = rigidPose(*r.transform);
+    fitBodyShape(r, objectPose);
+    r.comOffsetInverse = r.comOffset.inverse();
+    r.comAtOrigin = samePose(r.comOffset, btTransform::getIdentity());
+    if (r.comAtOrigin) r.comOffset = r.comOffsetInverse = btTransform::getIdentity();
+    b.setCenterOfMassTransform(objectPose * r.comOffset);
+    b.setInterpolationWorldTransform(b.getWorldTransform());
+    applyBodyFields(r, true);
+    dynamics_->updateSingleAabb(&b);
+    forgetContacts(b);
+    if (r.sleepRequested) {
+        b.setActivationState(ISLAND_SLEEPING);
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    const btTransform comInv = (objectPose * r.comOffset).inverse();
+    for (ColliderRec* t : r.triggers) t->localInBody = comInv * colliderWorldPose(*t->comp);
+    placeTriggers(r);
+    for (JointRec* j : r.joints)
+        if (!j->reframe) {
+            j->reframe = true;
+            reframe_.push_back(j);
+        }
+    r.resized = false;
+    r.transform->hasChanged = false;
+    for (ColliderRec* s : r.solids) s->transform->hasChanged = false;
+}
+
 void World::flush() {
     if (!structureDirty_ && !ownersDirty_) return;
     if (ownersDirty_) resolveOwners();
-    for (auto& c : colliders_)
+    for (auto& c : colliders_) {
         if (c->shapeDirty) rebuildColliderShape(*c);
-    for (auto& b : bodies_)
+        else if (c->resized) resizeColliderShape(*c);
+    }
+    for (auto& b : bodies_) {
         if (b->shapeDirty || !b->inWorld) rebuildBody(*b);
+        else if (b->resized) reshapeBody(*b);
+    }
+    // After every body is reshaped: a joint between two of them is placed once, on both.
+    for (JointRec* j : reframe_) {
+        j->reframe = false;
+        if (j->built) reframeJoint(*j);
+    }
+    reframe_.clear();
     for (auto& c : colliders_)
         if (c->object && !c->inWorld) addOwnObject(*c);
     for (auto& j : joints_)
@@ -932,10 +1076,7 @@ void World::syncLooseColliders() {
             ownersDirty_ = true;
         }
         const Vec3 scale = t.hasChanged ? absScale(t) : c.built.scale;
-        if (!(fieldsOf(comp, scale) == c.built)) {
-            markColliderChanged(c);
-            continue;
-        }
+        if (noteColliderFields(c, fieldsOf(comp, scale))) continue; // made again whole at the flush
         if (!t.hasChanged) continue;
         if (!c.owner) {
             if (c.object && c.inWorld) {
@@ -949,7 +1090,7 @@ void World::syncLooseColliders() {
                 if (c.object) {
                     c.localInBody = local;
                 } else {
-                    c.owner->shapeDirty = true;
+                    c.owner->resized = true;
                     structureDirty_ = true;
                 }
             }
@@ -1006,7 +1147,7 @@ void World::syncBody(BodyRec& r) {
     const Vec3 scale = t.hasChanged ? absScale(t) : Vec3(0);
     for (ColliderRec* s : r.solids) {
         if (s->transform != r.transform) continue;
-        if (!(fieldsOf(*s->comp, t.hasChanged ? scale : s->built.scale) == s->built)) markColliderChanged(*s);
+        noteColliderFields(*s, fieldsOf(*s->comp, t.hasChanged ? scale : s->built.scale));
     }
     if (pushBodyPose(r)) {
         if (r.inWorld) dynamics_->updateSingleAabb(&b);

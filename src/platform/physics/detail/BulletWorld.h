@@ -98,6 +98,7 @@ struct BodyRec : Tag {
     std::size_t index = 0;   // in World::bodies_
     bool inWorld = false;    // added to the Bullet world
     bool shapeDirty = true;  // colliders changed: rebuild shape and mass
+    bool resized = false;    // only its colliders' sizes or offsets changed: reshape in place
     bool wasActive = true;   // awake after the previous step
     bool sleepRequested = false;
     bool hasMoveTarget = false;
@@ -145,6 +146,7 @@ struct ColliderRec : Tag {
     std::size_t index = 0;    // in World::colliders_
     bool needsResolve = true; // owner to be (re)found
     bool shapeDirty = true;
+    bool resized = false;     // only the scale changed: the shape takes its new size in place
     bool inWorld = false;     // own object added to the Bullet world
 };
 
@@ -172,6 +174,7 @@ struct JointRec {
     bool lostConnection = false; // the connected body went away: wait for a new one
     bool breakable = false;      // has a finite break force
     bool warned = false;         // told the log it has no body
+    bool reframe = false;        // a body it joins was reshaped: its frames are placed again
     JointConfig config;       // as built
     Ref<RigidBody> connectedRef; // connectedBody as built, compared as a handle (no lookup)
     JointDrive xDrive, yzDrive; // as last given to the drive constraint
@@ -252,6 +255,16 @@ private:
     static void makePrimitiveShape(ColliderRec& c, const Collider& comp, const Vec3& s);
     static void makeMeshShape(ColliderRec& c, const MeshCollider& m, const Vec3& s);
     void rebuildBody(BodyRec& r);
+    // A scale change keeps the Bullet objects: shapes, centre of mass, inertia, bounds and joint
+    // frames are updated where they are.
+    static bool resizableInPlace(const ColliderRec& c, const ColliderFields& now);
+    // Marks a collider whose fields differ from those built; true when it is to be made again whole.
+    bool noteColliderFields(ColliderRec& c, const ColliderFields& now);
+    void resizeColliderShape(ColliderRec& c);
+    void reshapeBody(BodyRec& r);
+    void fitBodyShape(BodyRec& r, const btTransform& objectPose);
+    void reframeJoint(JointRec& j);
+    void forgetContacts(btCollisionObject& o);
     void makeBodyShape(BodyRec& r, const btTransform& objectPose);
     void addOwnObject(ColliderRec& c);
     void removeOwnObject(ColliderRec& c);
@@ -328,6 +341,8 @@ private:
     // Colliders the body pass does not cover: static ones, triggers and children of a body.
     std::vector<ColliderRec*> loose_;
     int breakableJoints_ = 0;
+    long bodyBuilds_ = 0;  // rebuildBody calls, for stats()
+    long jointBuilds_ = 0; // constraints made for a joint, for stats()
     bool writeOrderDirty_ = true;
     bool structureDirty_ = true;
     bool ownersDirty_ = true;
@@ -372,6 +387,8 @@ private:
     std::vector<Event> events_;
     std::vector<ContactPoint> contacts_;
     std::vector<Transform*> chainScratch_; // resolveOwners' walk up from a collider
+    std::vector<btScalar> massScratch_;     // compound children's mass shares
+    std::vector<JointRec*> reframe_;        // joints of the bodies reshaped by this flush
     Collision scratchCollision_;
     bool dispatching_ = false;
 
