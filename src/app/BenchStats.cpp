@@ -6,8 +6,14 @@
 
 namespace rr {
 
-void BenchStats::addFrame(double simulatedTime, double frameMicroseconds, std::uint64_t before, std::uint64_t after) {
+void BenchStats::addFrame(double simulatedTime, double frameMicroseconds, std::uint64_t before, std::uint64_t after,
+                          bool loadedScene) {
     if (simulatedTime < warmUp_) return;
+    if (loadedScene) {
+        ++loadFrames_;
+        loadAllocations_ += after - before;
+        return;
+    }
     micros_.push_back(frameMicroseconds);
     allocations_ += after - before;
 }
@@ -29,11 +35,12 @@ double BenchStats::allocationsPerFrame() const {
 }
 
 std::string BenchStats::report() const {
-    char buf[256];
+    char buf[320];
     std::snprintf(buf, sizeof buf,
                   "bench: %zu frames after warm-up; game logic + physics per frame: median %.3f ms, p99 %.3f ms; "
-                  "heap allocations per frame: %.2f",
-                  micros_.size(), medianMicros() / 1000.0, percentileMicros(0.99) / 1000.0, allocationsPerFrame());
+                  "heap allocations per frame: %.2f; %zu frames that loaded a scene left out (%llu allocations)",
+                  micros_.size(), medianMicros() / 1000.0, percentileMicros(0.99) / 1000.0, allocationsPerFrame(),
+                  loadFrames_, static_cast<unsigned long long>(loadAllocations_));
     return buf;
 }
 

@@ -14,9 +14,10 @@ public:
     explicit BenchStats(double warmUpSeconds = 2.0) : warmUp_(warmUpSeconds) {}
 
     // Records one frame: the wall time spent in game logic and physics, and the allocation
-    // counter before and after it.
+    // counter before and after it. A frame that loaded a scene (a level ending into the next, a
+    // retry) is counted apart: loading builds a whole level, which says nothing of steady play.
     void addFrame(double simulatedTime, double frameMicroseconds, std::uint64_t allocationsBefore,
-                  std::uint64_t allocationsAfter);
+                  std::uint64_t allocationsAfter, bool loadedScene = false);
     std::size_t frames() const { return micros_.size(); }
     double medianMicros() const;
     double percentileMicros(double p) const;
@@ -27,6 +28,8 @@ private:
     double warmUp_;
     std::vector<double> micros_;
     std::uint64_t allocations_ = 0;
+    std::size_t loadFrames_ = 0;
+    std::uint64_t loadAllocations_ = 0;
 };
 
 } // namespace rr

@@ -186,9 +186,11 @@ void GameApp::step(float dt) {
     if (!walking && botPlays()) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
     const PhysicsWorld::Timing physicsBefore = runtime_->system<PhysicsWorld>().timing();
+    const std::uint64_t loadsBefore = runtime_->sceneLoads();
     const auto t0 = std::chrono::steady_clock::now();
     runtime_->tick(dt);
     const auto t1 = std::chrono::steady_clock::now();
+    const bool loadedScene = runtime_->sceneLoads() != loadsBefore;
     const std::uint64_t allocAfter = heapAllocationCount();
     if (presentation_) {
         const PhysicsWorld& physics = runtime_->system<PhysicsWorld>();
@@ -214,7 +216,7 @@ void GameApp::step(float dt) {
     }
     if (options_.bench)
         bench_.addFrame(simulatedSeconds_, std::chrono::duration<double, std::micro>(t1 - t0).count(), allocBefore,
-                        allocAfter);
+                        allocAfter, loadedScene);
 }
 
 bool GameApp::levelsExist() const {

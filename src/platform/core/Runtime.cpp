@@ -439,6 +439,7 @@ Scene& Runtime::replaceActiveScene(std::unique_ptr<Scene> next) {
     // State kept per scene goes back to its start before the new scene's objects wake.
     state_reset::run(ResetWhen::SceneLoad);
     activeScene_ = std::move(next);
+    ++sceneLoads_;
     return *activeScene_;
 }
 

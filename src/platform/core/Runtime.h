@@ -24,6 +24,7 @@
 #include "platform/core/Scene.h"
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -74,6 +75,8 @@ public:
 
     // --- Scenes ---
     Scene& activeScene() { return *activeScene_; }
+    // How many times the active scene has been replaced since this runtime began.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     Scene& persistentScene() { return *persistentScene_; }
     // Replaces the active scene by an empty one; the old one's objects are destroyed. Both
     // this and replaceActiveScene run the scene-load resets (StateReset.h).
@@ -183,6 +186,7 @@ private:
     void unloadScene(Scene& scene);
 
     std::unique_ptr<Scene> activeScene_;
+    std::uint64_t sceneLoads_ = 0;
     std::unique_ptr<Scene> persistentScene_;
     std::vector<GameObject*> objects_;
     std::vector<Component*> updateList_, fixedList_, lateList_;
