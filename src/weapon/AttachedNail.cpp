@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/tween/Tween.h"
+#include "props/Barrel.h"
 #include "props/GX_Wall.h"
 #include "services/GX_CameraManager.h"
 #include "services/GX_ObjectPooler.h"
@@ -172,10 +173,12 @@ void AttachedNail::SpecialPowerDamage() {
         if (!body || !p) continue;
         if (p->gameObject()->compareTag("Enemy")) {
             if (Enemy* e = p->gameObject()->getComponent<Enemy>()) e->MassiveImpact();
-        } else if (!c->gameObject()->compareTag("Burrel")) {
+        } else if (c->gameObject()->compareTag(Barrel::BURREL)) {
+            // A barrel in reach goes off too (once: a barrel already exploding ignores the hit).
+            if (Barrel* barrel = c->gameObject()->getComponent<Barrel>()) barrel->Hit();
+        } else {
             continue;
         }
-        // Barrels are pushed like everything else; their own blast is theirs to start when hit.
         body->addExplosionForce(kBlastForce, here, kBlastRadius, kBlastUpwards, ForceMode::Force);
     }
 }
