@@ -41,6 +41,9 @@ std::string CommandLine::usage() {
            "  --bot               let the built-in bot play through the pointer\n"
            "  --bot-idle          start play and never touch the screen\n"
            "  --bench             print frame-time figures at exit\n"
+           "  --fixed-step        step fixed 60 Hz frames in a window too (headless runs always do)\n"
+           "  --quit-after-level  end the run a second after the level is won or lost (headless\n"
+           "                      runs always do)\n"
            "  --help              this text\n";
 }
 
@@ -65,6 +68,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.botIdle = true;
         } else if (a == "--bench") {
             cl.bench = true;
+        } else if (a == "--fixed-step") {
+            cl.fixedStep = true;
+        } else if (a == "--quit-after-level") {
+            cl.quitAfterLevel = true;
         } else if (a == "--frames") {
             if (auto v = value(a)) {
                 std::uint64_t n = 0;

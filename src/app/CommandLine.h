@@ -23,6 +23,8 @@ struct CommandLine {
     bool bot = false;
     bool botIdle = false;
     bool bench = false;
+    bool fixedStep = false;      // windowed runs step fixed 60 Hz frames instead of real time
+    bool quitAfterLevel = false; // end the run a second after the level is won or lost
     std::vector<std::string> errors;
 
     static CommandLine parse(int argc, const char* const* argv);

@@ -59,8 +59,10 @@ bool GameApp::loadFirstScene() {
 bool GameApp::limitReached() const {
     if (options_.frames && frames_ >= *options_.frames) return true;
     if (options_.seconds && simulatedSeconds_ + 1e-9 >= *options_.seconds) return true;
-    // A headless run of a level ends shortly after the level is won or lost.
-    if (!presentation_ && finishedAt_ >= 0 && simulatedSeconds_ >= finishedAt_ + 1.0) return true;
+    // A headless run of a level ends shortly after the level is won or lost (any run does
+    // when asked to).
+    if ((!presentation_ || options_.quitAfterLevel) && finishedAt_ >= 0 && simulatedSeconds_ >= finishedAt_ + 1.0)
+        return true;
     return runtime_->quitRequested();
 }
 
@@ -137,47 +139,63 @@ int GameApp::run() {
     }
     if (!loadFirstScene()) return 1;
     if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
-    const int code = presentation_ ? runWindowed() : runHeadless();
+    if (!presentation_) {
+        runHeadless();
+        return finish(0);
+    }
+    log::info("running \"{}\" in a window", runtime_->activeScene().name());
+    clock_ = presentation_->seconds();
+    // In the browser this call does not return: the page's animation frames call windowedFrame()
+    // and the run ends in finish(), so exitCode_ is only read natively.
+    presentation_->runLoop([this] { return windowedFrame(); }, [this] { exitCode_ = finish(saveScreenshot()); });
+    return exitCode_;
+}
+
+int GameApp::finish(int code) {
     const std::string result = resultLine();
     runtime_->quit();
     if (presentation_) presentation_->stop();
     log::info("ran {} frames ({} s simulated)", frames_, simulatedSeconds_);
     if (options_.bench) std::printf("%s\n", bench_.report().c_str());
     if (!result.empty()) std::printf("%s\n", result.c_str());
+    std::fflush(stdout);
     return code;
 }
 
-int GameApp::runHeadless() {
+void GameApp::runHeadless() {
     log::info("running \"{}\" headless", runtime_->activeScene().name());
     while (!limitReached()) step(kHeadlessFrame);
-    return 0;
 }
 
-int GameApp::runWindowed() {
-    log::info("running \"{}\" in a window", runtime_->activeScene().name());
-    double last = presentation_->seconds();
-    while (!limitReached()) {
-        if (!presentation_->pumpEvents()) break;
-        float dt = kHeadlessFrame;
-        if (presentation_->onScreen()) {
-            // Real time on a real screen (vsync paces the loop); the runtime clamps long stalls.
-            const double now = presentation_->seconds();
-            // A stall (a slow first frame, a dragged window) counts as one long frame at most.
-            dt = std::min(static_cast<float>(now - last), Time::maximumDeltaTime());
-            last = now;
-        }
-        step(dt);
-        presentation_->renderFrame();
-        continueAfterFinish();
+bool GameApp::windowedFrame() {
+    if (limitReached() || !presentation_->pumpEvents()) return false;
+    if (presentation_->paused()) {
+        // Nothing steps while the game is hidden, and the time away is no frame.
+        clock_ = presentation_->seconds();
+        return true;
     }
-    if (!options_.screenshot.empty()) {
-        std::string error;
-        if (!presentation_->saveScreenshot(options_.screenshot, error)) {
-            log::error("screenshot: {}", error);
-            return 1;
-        }
-        log::info("wrote {}", options_.screenshot);
+    float dt = kHeadlessFrame;
+    if (presentation_->onScreen() && !options_.fixedStep) {
+        // Real time on a real screen (vsync paces the loop); the runtime clamps long stalls.
+        const double now = presentation_->seconds();
+        // A stall (a slow first frame, a dragged window) counts as one long frame at most.
+        dt = std::min(static_cast<float>(now - clock_), Time::maximumDeltaTime());
+        clock_ = now;
     }
+    step(dt);
+    presentation_->renderFrame();
+    continueAfterFinish();
+    return true;
+}
+
+int GameApp::saveScreenshot() {
+    if (options_.screenshot.empty()) return 0;
+    std::string error;
+    if (!presentation_->saveScreenshot(options_.screenshot, error)) {
+        log::error("screenshot: {}", error);
+        return 1;
+    }
+    log::info("wrote {}", options_.screenshot);
     return 0;
 }
 

@@ -29,8 +29,14 @@ private:
     bool limitReached() const;
     // One frame of the runtime (and the bench figures when asked for).
     void step(float dt);
-    int runWindowed();
-    int runHeadless();
+    void runHeadless();
+    // One frame of windowed play (events, step, draw); false once the run is over.
+    bool windowedFrame();
+    // The --screenshot of the last frame; the exit code it makes.
+    int saveScreenshot();
+    // Ends the run: quits the runtime, closes the window, prints the figures and the result
+    // line. Returns `code`.
+    int finish(int code);
     // Windowed play goes on to the next level (or retries) a little after a level ends.
     void continueAfterFinish();
     // The last line of a run: how the level ended and when ("" outside a level).
@@ -45,6 +51,8 @@ private:
     GameSession session_;
     Bot bot_;
     double finishedAt_ = -1; // simulated time at which the level's outcome was decided
+    double clock_ = 0;       // the presentation's clock at the last windowed frame
+    int exitCode_ = 0;
 };
 
 } // namespace rr

@@ -13,6 +13,10 @@
 #include <sstream>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace rr {
 
 namespace fs = std::filesystem;
@@ -48,6 +52,13 @@ void syncDirectory(const fs::path& dir) {
         ::fsync(fd);
         ::close(fd);
     }
+#if defined(__EMSCRIPTEN__)
+    // In the browser the folder is in memory, mirrored to IndexedDB (browser-storage.js):
+    // bring the stored copy up to date, in one transaction.
+    EM_ASM({
+        if (Module['rrSaves']) Module['rrSaves'].persist();
+    });
+#endif
 }
 } // namespace
 
@@ -116,6 +127,7 @@ void SaveStore::ensureLoaded() {
         if (!fs::exists(aside, ec)) break;
     }
     fs::rename(path, aside, ec);
+    syncDirectory(directory_);
     if (ec)
         log::error("save file {} could not be read ({}) and could not be moved aside: {}; starting from defaults",
                    path.string(), reason, ec.message());

@@ -186,6 +186,12 @@ public:
         return SDL_GameControllerRumble(controller_, level(low), level(high), ms) == 0;
     }
 
+    void runLoop(std::function<bool()> frame, std::function<void()> done) override {
+        while (frame()) {
+        }
+        done();
+    }
+
     bool isGles() const override { return gles_; }
     bool presentsToScreen() const override {
         const char* driver = SDL_GetCurrentVideoDriver();
