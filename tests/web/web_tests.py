@@ -3,7 +3,8 @@
 
     tests/web/web_tests.py CASE [--site build/web/site]
 
-Cases (each starts its own server and browser):
+Cases (each but the first starts its own server and browser):
+    build                  scripts/web --build-only (the other cases test what it made)
     loads                  the page loads, the canvas follows the window's size and pixel ratio
     start_screen           the first screen renders with real content (a screenshot is checked)
     bot_wins_level_1       ?bot=1&level=1: the bot wins level 1; prints the page's result line
@@ -321,6 +322,7 @@ def case_screenshots(session, out):
 
 
 CASES = {
+    "build": None,
     "loads": case_loads,
     "start_screen": case_start_screen,
     "bot_wins_level_1": case_bot_wins_level_1,
@@ -349,6 +351,8 @@ def main():
     if why:
         print(f"skipped: {why}; scripts/setup-deps --web installs what the browser tests need")
         return SKIP
+    if args.case == "build":
+        return subprocess.call([os.path.join(ROOT, "scripts", "web"), "--build-only"])
     try:
         with Session(os.path.abspath(args.site)) as session:
             if args.case == "screenshots":
