@@ -46,15 +46,24 @@ target_link_libraries(rr_web_bullet INTERFACE
 set(BULLET_INCLUDE_DIRS "${RR_WEB_BULLET_ROOT}/include/bullet")
 
 # Options of every target of the project in the browser build: web/compat fills in what this
-# emscripten's C++ library lacks (<coroutine>). The game code catches a few
-# exceptions (JSON parse errors, bad save values); emscripten leaves catching off unless asked.
-# Bullet, built without, neither throws nor catches.
+# emscripten's C++ library lacks (<coroutine>).
 function(rr_web_options target)
   target_include_directories(${target} SYSTEM INTERFACE "${PROJECT_SOURCE_DIR}/web/compat")
   # clang 14 finds the coroutine types through web/compat's names and says so each time.
-  target_compile_options(${target} INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine)
-  target_link_options(${target} INTERFACE -fexceptions)
+  target_compile_options(${target} INTERFACE -Wno-deprecated-experimental-coroutine)
+  target_link_options(${target} INTERFACE -sDISABLE_EXCEPTION_CATCHING=0)
 endfunction()
+
+# Emscripten catches exceptions through calls out to JavaScript around every call that might
+# throw, which costs the physics and game code much of their speed; so catching is on only in
+# the files whose own code catches (JSON parse errors, mistyped save values, the allocation
+# counter's nothrow new); a throw from anywhere below them still reaches their catch. What
+# differs from the desktop: a timed sequence whose code throws ends the program instead of being
+# logged and stopped, since the catch of a coroutine is in the game's file that wrote it.
+set(RR_WEB_CATCHING_SOURCES
+  platform/scenefile/Assets.cpp
+  platform/save/SaveStore.cpp
+  app/AllocationCounter.cpp)
 
 # The page: ragdoll-rails.js, .wasm and .data (the preloaded assets and fonts) next to our own
 # index.html in build/web/site. Linking to .html would use emscripten's page, whose minifier

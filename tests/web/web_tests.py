@@ -302,7 +302,7 @@ def case_input(session):
 
 
 def case_bench(session):
-    page = session.open("?bench=1", width=540, height=960)
+    page = session.open("?bench=1", width=180, height=320)
     wait_running(page)
     bench = wait_line(page, r"^bench: ", timeout=1800)
     result = wait_line(page, r"^result: ", timeout=60)

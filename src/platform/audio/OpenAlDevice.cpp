@@ -25,6 +25,17 @@ void toAl(const Vec3& v, ALfloat out[3]) {
 }
 
 class OpenAlDevice final : public AudioDevice {
+    // One audio source's voice: its OpenAL source while it plays, and its parameters.
+    struct Voice {
+        ALuint source = 0;  // 0 while the voice is silent
+        VoiceParams params; // as last given to the source
+        bool applied = false;
+    };
+    static bool sameParams(const VoiceParams& a, const VoiceParams& b) {
+        return a.gain == b.gain && a.pitch == b.pitch && a.position == b.position && a.spatialBlend == b.spatialBlend &&
+               a.minDistance == b.minDistance && a.maxDistance == b.maxDistance;
+    }
+
 public:
     bool open(std::string& error) {
         device_ = alcOpenDevice(nullptr);
@@ -44,7 +55,8 @@ public:
 
     ~OpenAlDevice() override {
         if (context_) {
-            for (auto& [id, src] : voices_) alDeleteSources(1, &src);
+            for (auto& [id, v] : voices_)
+                if (v.source) alDeleteSources(1, &v.source);
             alDeleteSources(static_cast<ALsizei>(oneShots_.size()), oneShots_.data());
             for (auto& [clip, buf] : buffers_) alDeleteBuffers(1, &buf.buffer);
             alcMakeContextCurrent(nullptr);
@@ -55,24 +67,29 @@ public:
 
     const char* name() const override { return "OpenAL"; }
 
+    // A voice holds an OpenAL source only while it plays: every source is work whenever the
+    // listener moves (in the browser, all of them are re-panned each time), and a level's
+    // characters each have voices that speak now and then.
     int createVoice() override {
-        ALuint src = 0;
-        alGenSources(1, &src);
         const int id = ++next_;
-        voices_[id] = src;
+        voices_[id] = Voice{};
         return id;
     }
     void destroyVoice(int voice) override {
         auto it = voices_.find(voice);
         if (it == voices_.end()) return;
-        alSourceStop(it->second);
-        alDeleteSources(1, &it->second);
-        pausedVoices_.erase(std::remove(pausedVoices_.begin(), pausedVoices_.end(), it->second), pausedVoices_.end());
+        release(it->second);
         voices_.erase(it);
     }
     void start(int voice, const AudioClipRef& clip, float offset, bool loop) override {
-        const ALuint src = source(voice);
-        if (!src || !clip) return;
+        auto it = voices_.find(voice);
+        if (it == voices_.end() || !clip) return;
+        Voice& v = it->second;
+        if (!v.source) {
+            alGenSources(1, &v.source);
+            if (v.applied) apply(v.source, v.params);
+        }
+        const ALuint src = v.source;
         alSourceStop(src);
         alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer(clip)));
         alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
@@ -81,10 +98,19 @@ public:
         else pausedVoices_.push_back(src);
     }
     void stop(int voice) override {
-        if (const ALuint src = source(voice)) alSourceStop(src);
+        if (auto it = voices_.find(voice); it != voices_.end()) release(it->second);
     }
     void setParams(int voice, const VoiceParams& p) override {
-        if (const ALuint src = source(voice)) apply(src, p);
+        // Sources report their parameters every frame; most frames nothing changed, and each
+        // call costs (in the browser, a trip into the Web Audio graph). Without a source the
+        // values wait for the next start.
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return;
+        Voice& v = it->second;
+        if (v.applied && sameParams(v.params, p)) return;
+        if (v.source) apply(v.source, p);
+        v.params = p;
+        v.applied = true;
     }
     void playOneShot(const AudioClipRef& clip, const VoiceParams& p) override {
         if (!clip || listenerPaused_) return;
@@ -96,16 +122,33 @@ public:
         alSourcePlay(src);
     }
     void setListener(const Vec3& position, const Quat& rotation, float volume, bool paused) override {
-        ALfloat pos[3];
-        toAl(position, pos);
-        alListenerfv(AL_POSITION, pos);
-        ALfloat orient[6];
-        toAl(rotation * Vec3(0, 0, 1), orient);
-        toAl(rotation * Vec3(0, 1, 0), orient + 3);
-        alListenerfv(AL_ORIENTATION, orient);
-        alListenerf(AL_GAIN, volume);
+        if (!listenerSet_ || position != listenerPos_) {
+            ALfloat pos[3];
+            toAl(position, pos);
+            alListenerfv(AL_POSITION, pos);
+        }
+        if (!listenerSet_ || rotation != listenerRot_) {
+            ALfloat orient[6];
+            toAl(rotation * Vec3(0, 0, 1), orient);
+            toAl(rotation * Vec3(0, 1, 0), orient + 3);
+            alListenerfv(AL_ORIENTATION, orient);
+        }
+        if (!listenerSet_ || volume != listenerVolume_) alListenerf(AL_GAIN, volume);
+        listenerSet_ = true;
+        listenerPos_ = position;
+        listenerRot_ = rotation;
+        listenerVolume_ = volume;
+        // Voices whose clip has played out give their source back.
+        for (auto& [id, v] : voices_) {
+            if (!v.source) continue;
+            ALint state = 0;
+            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+            if (state == AL_STOPPED) release(v);
+        }
         if (paused && !listenerPaused_) {
-            for (auto& [id, src] : voices_) {
+            for (auto& [id, v] : voices_) {
+                const ALuint src = v.source;
+                if (!src) continue;
                 ALint state = 0;
                 alGetSourcei(src, AL_SOURCE_STATE, &state);
                 if (state == AL_PLAYING) {
@@ -125,9 +168,12 @@ private:
         ALuint buffer = 0;
         std::uint32_t version = 0;
     };
-    ALuint source(int voice) const {
-        auto it = voices_.find(voice);
-        return it == voices_.end() ? 0 : it->second;
+    void release(Voice& v) {
+        if (!v.source) return;
+        alSourceStop(v.source);
+        pausedVoices_.erase(std::remove(pausedVoices_.begin(), pausedVoices_.end(), v.source), pausedVoices_.end());
+        alDeleteSources(1, &v.source);
+        v.source = 0;
     }
     ALuint buffer(const AudioClipRef& clip) {
         Buffer& b = buffers_[clip.get()];
@@ -162,13 +208,17 @@ private:
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
-    std::unordered_map<int, ALuint> voices_;
+    std::unordered_map<int, Voice> voices_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::vector<AudioClipRef> keep_;
     std::array<ALuint, 16> oneShots_{};
     std::size_t nextOneShot_ = 0;
     std::vector<ALuint> pausedVoices_;
     bool listenerPaused_ = false;
+    bool listenerSet_ = false; // the listener's values below were given to OpenAL
+    Vec3 listenerPos_{0};
+    Quat listenerRot_{1, 0, 0, 0};
+    float listenerVolume_ = 1;
     int next_ = 0;
 };
 

@@ -39,6 +39,11 @@ namespace detail {
 void* allocateFrame(std::size_t size);
 void freeFrame(void* p, std::size_t size);
 double sequenceScaledTime();
+#if RR_SEQUENCE_PLAIN_HANDOVER
+// Resumes `h` from a function of its own: a resume written last in an awaiter is made a tail
+// call by the compiler, the very thing this build avoids.
+void resumeOutOfLine(std::coroutine_handle<> h) noexcept;
+#endif
 double sequenceUnscaledTime();
 std::uint64_t sequenceFrame();
 } // namespace detail
@@ -72,7 +77,7 @@ public:
                 // A parent that is running this sequence itself carries on when it returns.
                 // Otherwise the parent resumes now; it destroys this frame on the way, so
                 // nothing here may be touched after the call.
-                if (parent && !h.promise().runByParent) parent.resume();
+                if (parent && !h.promise().runByParent) detail::resumeOutOfLine(parent);
             }
 #else
             std::coroutine_handle<> await_suspend(Handle h) noexcept {
