@@ -5,13 +5,15 @@ python3 tools/make_levels.py
 
 Coordinates: Y up, the rig travels along +Z in its own frame; units are metres. The pieces live in
 tools/levelgen/: rig.py, effects.py, enemies.py, scenery.py, level.py (the level builder),
+guns.py (the gun catalogue and models), menus.py (the menu canvas and the fade),
 levels/level_NN.py (one per level), sounds.py, dev.py."""
 from scenegen import write
 
-from levelgen import dev, sounds
+from levelgen import dev, menus, sounds
 from levelgen.levels import all_levels
 from levelgen.effects import EFFECTS
 from levelgen.enemies import ENEMY_KINDS, falling_sound
+from levelgen.guns import GUNS, MODELS
 from levelgen.rig import gun_rig, rope_projectile
 
 TEMPLATES = "assets/templates"
@@ -19,6 +21,9 @@ TEMPLATES = "assets/templates"
 
 def main():
     write(f"{TEMPLATES}/player/GunRig.json", gun_rig(), "The player's rig: cart, rope gun, trigger volume. Made by tools/make_levels.py.")
+    for name, make in MODELS.items():
+        write(f"{GUNS}/{name}.json", make(), "A gun model of the catalogue. Made by tools/make_levels.py.")
+    menus.write_templates()
     write(f"{TEMPLATES}/player/RopeProjectile.json", rope_projectile(), "A pooled rope projectile. Made by tools/make_levels.py.")
     for name, make in EFFECTS.items():
         write(f"{TEMPLATES}/effects/{name}.json", make(), "A pooled effect. Made by tools/make_levels.py.")

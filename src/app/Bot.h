@@ -1,15 +1,21 @@
 #pragma once
 // The built-in player for headless runs and tests. It plays through the same input path as a
 // person: each frame it decides where the primary pointer is held (or that it is released) and
-// injects that into Input; it reads the scene to choose targets but never calls the game.
+// injects that into Input; it reads the scene to choose targets and buttons but never calls the
+// game. On the menus it taps buttons where they are on the screen, once they have settled: play,
+// the win panel's claim, the lose panel's retry (or, after repeated losses, skip), the new-gun
+// offer's claim.
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+#include <map>
+#include <string_view>
 #include <vector>
 
 namespace rr {
 
+class Button;
 class Enemy;
 class Transform;
 
@@ -23,8 +29,19 @@ public:
     float retargetSeconds = 0.6f;
     // Targets beyond this distance from the rig are left for later.
     float maxRange = 45.0f;
+    // Only press play, never aim or tap anything else.
+    bool idle = false;
+    // How long a button must stay visible, reachable and still before it is tapped.
+    float settleSeconds = 0.6f;
+    // Losses of one level after which the lose panel's skip is tapped instead of retry.
+    int retriesPerLevel = 2;
 
 private:
+    // Taps a settled menu button when there is one to tap; true while the menus have the pointer.
+    bool playMenus(float dt);
+    // The button of that name that a tap at its centre would reach now, or nullptr.
+    Button* tappable(std::string_view name, Vec2& screen);
+    void aimAndFire();
     // The screen point to hold so that the gun, aiming through it, points at `target`.
     bool aimPoint(const Vec3& target, Vec2& screen) const;
     Transform* chooseTarget();
@@ -35,6 +52,14 @@ private:
     int releaseFrames_ = 0;     // frames to keep the pointer up when switching targets
     bool holding_ = false;
     std::vector<Enemy*> enemies_; // kept between frames so that choosing does not allocate
+    std::vector<Button*> buttons_;
+    Ref<Button> candidate_;       // the button waiting to settle
+    Vec2 candidateAt_{0};
+    float candidateFor_ = 0;
+    int tapFrames_ = 0;           // frames left with the finger down on a tap
+    float cooldown_ = 0;          // seconds before the next tap
+    std::map<int, int> losses_;   // losses seen per level number
+    Ref<Object> lostScene_;       // the lose panel counted last (one count per loss)
 };
 
 } // namespace rr

@@ -27,7 +27,9 @@ bool parseNumber(std::string_view s, T& out) {
 std::string CommandLine::usage() {
     return "usage: ragdoll-rails [options]\n"
            "  --headless          no window and no audio device; the loop runs as fast as it can\n"
-           "  --level N           play \"Level N\" (default: the first level)\n"
+           "  --level N           start at \"Level N\" instead of the saved level\n"
+           "  --levels A-B        play levels A to B in a row through the menus, then stop with\n"
+           "                      one result line per level and a summary\n"
            "  --scene PATH        load a scene file under assets/ instead of a level\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of simulated time\n"
@@ -35,15 +37,17 @@ std::string CommandLine::usage() {
            "  --save-dir DIR      where the save file lives (default: $RAGDOLL_RAILS_SAVE_DIR,\n"
            "                      else $XDG_DATA_HOME/ragdoll-rails or ~/.local/share/ragdoll-rails)\n"
            "  --screenshot FILE   write the last rendered frame as a PNG\n"
+           "  --screenshot-when NAME[+S]\n"
+           "                      take it S seconds after an object named NAME first shows\n"
+           "  --unfocus-at S      the window loses the focus after S seconds (the game pauses)\n"
            "  --hold X,Y          hold the primary pointer at screen point X,Y (pixels from the\n"
            "                      bottom-left corner)\n"
            "  --window WxH        window size (default 540x960, portrait 9:16)\n"
            "  --bot               let the built-in bot play through the pointer\n"
-           "  --bot-idle          start play and never touch the screen\n"
+           "  --bot-idle          press play and never touch the screen again\n"
            "  --bench             print frame-time figures at exit\n"
            "  --fixed-step        step fixed 60 Hz frames in a window too (headless runs always do)\n"
-           "  --quit-after-level  end the run a second after the level is won or lost (headless\n"
-           "                      runs always do)\n"
+           "  --verbose           print debug lines (bot taps, haptics, vibration traces)\n"
            "  --help              this text\n";
 }
 
@@ -66,12 +70,12 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.bot = true;
         } else if (a == "--bot-idle") {
             cl.botIdle = true;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (a == "--bench") {
             cl.bench = true;
         } else if (a == "--fixed-step") {
             cl.fixedStep = true;
-        } else if (a == "--quit-after-level") {
-            cl.quitAfterLevel = true;
         } else if (a == "--frames") {
             if (auto v = value(a)) {
                 std::uint64_t n = 0;
@@ -89,6 +93,34 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                 int n = 0;
                 if (parseNumber(*v, n) && n >= 1) cl.level = n;
                 else cl.errors.push_back("--level needs a level number from 1");
+            }
+        } else if (a == "--levels") {
+            if (auto v = value(a)) {
+                const auto dash = v->find('-');
+                int from = 0, to = 0;
+                if (dash != std::string_view::npos && parseNumber(v->substr(0, dash), from) &&
+                    parseNumber(v->substr(dash + 1), to) && from >= 1 && to >= from)
+                    cl.levels = std::make_pair(from, to);
+                else
+                    cl.errors.push_back("--levels needs A-B with 1 <= A <= B, for example 1-3");
+            }
+        } else if (a == "--screenshot-when") {
+            if (auto v = value(a)) {
+                const auto plus = v->rfind('+');
+                double delay = 0;
+                if (plus != std::string_view::npos && parseNumber(v->substr(plus + 1), delay) && delay >= 0) {
+                    cl.screenshotWhen = std::string(v->substr(0, plus));
+                    cl.screenshotDelay = delay;
+                } else {
+                    cl.screenshotWhen = std::string(*v);
+                }
+                if (cl.screenshotWhen.empty()) cl.errors.push_back("--screenshot-when needs an object name");
+            }
+        } else if (a == "--unfocus-at") {
+            if (auto v = value(a)) {
+                double s = 0;
+                if (parseNumber(*v, s) && s >= 0) cl.unfocusAt = s;
+                else cl.errors.push_back("--unfocus-at needs a number of seconds");
             }
         } else if (a == "--seed") {
             if (auto v = value(a)) {
@@ -127,6 +159,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
         }
     }
     if (cl.bot && cl.botIdle) cl.errors.push_back("--bot and --bot-idle exclude each other");
+    if (cl.level && cl.levels) cl.errors.push_back("--level and --levels exclude each other");
+    if (!cl.screenshotWhen.empty() && cl.screenshot.empty()) cl.errors.push_back("--screenshot-when needs --screenshot FILE");
     return cl;
 }
 

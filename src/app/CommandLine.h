@@ -13,18 +13,23 @@ struct CommandLine {
     bool help = false;
     std::optional<std::uint64_t> frames;  // stop after this many frames
     std::optional<double> seconds;        // stop after this much simulated time
-    std::optional<int> level;             // "Level N"
+    std::optional<int> level;             // start at "Level N" (not at the saved level)
+    std::optional<std::pair<int, int>> levels; // play levels A to B in a row, then stop
     std::string scene;                    // a scene file under assets/ instead of a level
     std::uint64_t seed = 1;
     std::string saveDir;
     std::string screenshot;               // PNG of the last rendered frame
+    // Take the screenshot (and stop) this long after an object of that name first shows.
+    std::string screenshotWhen;
+    double screenshotDelay = 0;
+    std::optional<double> unfocusAt;      // the window loses the focus at this simulated time
     std::optional<std::pair<float, float>> hold; // hold the pointer at this screen point
     std::optional<std::pair<int, int>> window;   // window size in points (default 540 x 960)
     bool bot = false;
     bool botIdle = false;
     bool bench = false;
-    bool fixedStep = false;      // windowed runs step fixed 60 Hz frames instead of real time
-    bool quitAfterLevel = false; // end the run a second after the level is won or lost
+    bool fixedStep = false;               // windowed runs step fixed 60 Hz frames, not real time
+    bool verbose = false;                 // print debug lines too
     std::vector<std::string> errors;
 
     static CommandLine parse(int argc, const char* const* argv);

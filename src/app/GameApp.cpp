@@ -3,6 +3,8 @@
 #include "app/AllocationCounter.h"
 #include "app/BenchStats.h"
 
+#include "level/FadeManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/haptics/Haptics.h"
@@ -13,6 +15,7 @@
 #include "platform/scenefile/SceneManager.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
+#include "platform/window/Screen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +26,8 @@ namespace rr {
 namespace {
 // The headless loop advances simulated time by one 60 Hz frame per iteration.
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// A level that nobody leaves after its finish (an idle bot) ends the run this much later.
+constexpr double kIdleAfterFinish = 15.0;
 } // namespace
 
 GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
@@ -30,6 +35,7 @@ GameApp::~GameApp() = default;
 
 bool GameApp::setUp() {
     runtime_ = std::make_unique<Runtime>();
+    if (options_.verbose) log::setMinimumLevel(LogLevel::Debug);
     Random::seed(options_.seed);
     SaveStore::configure(options_.saveDir);
     std::string error;
@@ -47,7 +53,7 @@ bool GameApp::loadFirstScene() {
         log::error("no level scenes found in {}", (Assets::root() / "levels").string());
         return false;
     }
-    const int level = options_.level.value_or(1);
+    const int level = options_.levels ? options_.levels->first : options_.level.value_or(1);
     const int index = SceneManager::buildIndexOf("Level " + std::to_string(level));
     if (index < 0) {
         log::error("there is no \"Level {}\" (the build has {} levels)", level, SceneManager::sceneCountInBuildSettings());
@@ -59,47 +65,71 @@ bool GameApp::loadFirstScene() {
 bool GameApp::limitReached() const {
     if (options_.frames && frames_ >= *options_.frames) return true;
     if (options_.seconds && simulatedSeconds_ + 1e-9 >= *options_.seconds) return true;
-    // A headless run of a level ends shortly after the level is won or lost (any run does
-    // when asked to).
-    if ((!presentation_ || options_.quitAfterLevel) && finishedAt_ >= 0 && simulatedSeconds_ >= finishedAt_ + 1.0)
-        return true;
-    return runtime_->quitRequested();
+    return stop_ || runtime_->quitRequested();
 }
 
-void GameApp::continueAfterFinish() {
-    // Until the finish screens exist, a finished level in a window goes on by itself: the next
-    // level after a win, the same one again after a loss.
-    if (finishedAt_ < 0 || simulatedSeconds_ < finishedAt_ + 3.0 || SceneManager::sceneCountInBuildSettings() == 0)
-        return;
-    const int index = runtime_->activeScene().buildIndex();
-    if (index < 0) return;
-    const bool won = session_.outcome() == GameSession::Outcome::Won;
-    const int next = won ? (index + 1) % SceneManager::sceneCountInBuildSettings() : index;
-    log::info("{} level {}: loading \"{}\"", won ? "won" : "lost", session_.levelNumber(), SceneManager::buildList()[static_cast<std::size_t>(next)].name);
-    SceneManager::loadScene(next);
-    finishedAt_ = -1;
-}
-
-std::string GameApp::resultLine() const {
-    const int level = session_.levelNumber();
-    if (level <= 0) return {};
-    char buf[96];
-    switch (session_.outcome()) {
-    case GameSession::Outcome::Won:
-        std::snprintf(buf, sizeof buf, "result: won level %d in %.1f s", level, session_.finishSeconds());
-        break;
-    case GameSession::Outcome::Lost:
-        std::snprintf(buf, sizeof buf, "result: lost level %d in %.1f s", level, session_.finishSeconds());
-        break;
-    case GameSession::Outcome::Playing:
-        std::snprintf(buf, sizeof buf, "result: unfinished level %d after %.1f s", level, session_.secondsInScene());
-        break;
+void GameApp::followLevels() {
+    if (session_.afterFrame()) {
+        // The command line chose the level: the saved one must not redirect this scene (a
+        // retry reloads the scene, whose resume check would otherwise jump to the saved level).
+        if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
+        shownAt_ = -1;
     }
-    return buf;
+    printFinished();
+    const auto& done = session_.finished();
+    if (options_.levels) {
+        // Done once the last level of the range has been left forward (won, or skipped).
+        for (const auto& r : done)
+            if (r.level == options_.levels->second &&
+                (r.outcome == GameSession::Outcome::Won || r.nextLevel != r.level))
+                stop_ = true;
+    } else if (!presentation_ || options_.bot || options_.botIdle) {
+        // One level: the run ends when its scene is left, or when nobody leaves it.
+        if (!done.empty()) stop_ = true;
+    }
+    if (session_.outcome() != GameSession::Outcome::Playing && session_.secondsSinceFinish() >= kIdleAfterFinish &&
+        (!presentation_ || options_.bot || options_.botIdle)) {
+        stop_ = true;
+        stoppedInLevel_ = true;
+    }
+}
+
+void GameApp::printFinished() {
+    for (const auto& r : session_.takeNew()) std::printf("%s\n", GameSession::describe(r).c_str());
+    std::fflush(stdout);
+}
+
+std::vector<std::string> GameApp::closingLines() {
+    std::vector<std::string> lines;
+    for (const auto& r : session_.takeNew()) lines.push_back(GameSession::describe(r));
+    const auto& done = session_.finished();
+    // A run stopped by a limit (or a window closed) inside a level says how far that level got.
+    if (session_.levelNumber() > 0 && (!stop_ || stoppedInLevel_)) lines.push_back(GameSession::describe(session_.current()));
+    if (options_.levels) {
+        const int from = options_.levels->first, to = options_.levels->second;
+        int won = 0;
+        for (int level = from; level <= to; ++level)
+            for (const auto& r : done)
+                if (r.level == level && r.outcome == GameSession::Outcome::Won) {
+                    ++won;
+                    break;
+                }
+        lines.push_back(format("result: won {} of {} levels", won, to - from + 1));
+    }
+    return lines;
+}
+
+bool GameApp::screenshotDue() {
+    if (options_.screenshotWhen.empty()) return false;
+    if (shownAt_ < 0) {
+        if (findObject(options_.screenshotWhen)) shownAt_ = simulatedSeconds_;
+        return false;
+    }
+    return simulatedSeconds_ + 1e-9 >= shownAt_ + options_.screenshotDelay;
 }
 
 void GameApp::step(float dt) {
-    if (options_.bot) bot_.beforeFrame(dt);
+    if (options_.bot || options_.botIdle) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     runtime_->tick(dt);
@@ -108,8 +138,11 @@ void GameApp::step(float dt) {
     simulatedSeconds_ += dt;
     ++frames_;
     session_.addTime(dt);
-    session_.afterFrame();
-    if (finishedAt_ < 0 && session_.outcome() != GameSession::Outcome::Playing) finishedAt_ = simulatedSeconds_;
+    followLevels();
+    if (options_.unfocusAt && !unfocused_ && simulatedSeconds_ + 1e-9 >= *options_.unfocusAt) {
+        unfocused_ = true;
+        Screen::setFocus(false);
+    }
     if (options_.bench)
         bench_.addFrame(simulatedSeconds_, std::chrono::duration<double, std::micro>(t1 - t0).count(), allocBefore,
                         heapAllocationCount());
@@ -138,7 +171,11 @@ int GameApp::run() {
         return 1;
     }
     if (!loadFirstScene()) return 1;
+    // The level chosen on the command line is played, not the saved one (its start comes with
+    // the first frame; later scenes are caught as they load, in followLevels).
+    if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
     if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
+    if (options_.botIdle) bot_.idle = true;
     if (!presentation_) {
         runHeadless();
         return finish(0);
@@ -152,12 +189,13 @@ int GameApp::run() {
 }
 
 int GameApp::finish(int code) {
-    const std::string result = resultLine();
+    // Read before quitting: the level's scene goes with it.
+    const std::vector<std::string> closing = closingLines();
     runtime_->quit();
     if (presentation_) presentation_->stop();
     log::info("ran {} frames ({} s simulated)", frames_, simulatedSeconds_);
     if (options_.bench) std::printf("%s\n", bench_.report().c_str());
-    if (!result.empty()) std::printf("%s\n", result.c_str());
+    for (const std::string& line : closing) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     return code;
 }
@@ -182,10 +220,10 @@ bool GameApp::windowedFrame() {
         dt = std::min(static_cast<float>(now - clock_), Time::maximumDeltaTime());
         clock_ = now;
     }
+    if (Input::getKeyDown(KeyCode::F11)) presentation_->toggleFullscreen();
     step(dt);
     presentation_->renderFrame();
-    continueAfterFinish();
-    return true;
+    return !screenshotDue();
 }
 
 int GameApp::saveScreenshot() {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rr {
 
@@ -34,13 +35,17 @@ private:
     bool windowedFrame();
     // The --screenshot of the last frame; the exit code it makes.
     int saveScreenshot();
-    // Ends the run: quits the runtime, closes the window, prints the figures and the result
-    // line. Returns `code`.
+    // Ends the run: prints the closing lines, quits the runtime, closes the window. Returns
+    // `code`.
     int finish(int code);
-    // Windowed play goes on to the next level (or retries) a little after a level ends.
-    void continueAfterFinish();
-    // The last line of a run: how the level ended and when ("" outside a level).
-    std::string resultLine() const;
+    // After each frame: a new scene, finished levels to report, the run's end.
+    void followLevels();
+    // Prints the result lines of levels left since the last call.
+    void printFinished();
+    // The closing lines of a run: the level being played, and with --levels the summary.
+    std::vector<std::string> closingLines();
+    // --screenshot-when: the named object has shown for long enough.
+    bool screenshotDue();
 
     CommandLine options_;
     std::unique_ptr<Runtime> runtime_;
@@ -50,8 +55,11 @@ private:
     BenchStats bench_;
     GameSession session_;
     Bot bot_;
-    double finishedAt_ = -1; // simulated time at which the level's outcome was decided
-    double clock_ = 0;       // the presentation's clock at the last windowed frame
+    bool stop_ = false;          // the run has played what it was asked to
+    bool stoppedInLevel_ = false; // ... and stopped inside a finished level nobody left
+    double shownAt_ = -1;        // when the object of --screenshot-when first showed
+    bool unfocused_ = false;
+    double clock_ = 0; // the presentation's clock at the last windowed frame
     int exitCode_ = 0;
 };
 

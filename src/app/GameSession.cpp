@@ -1,44 +1,82 @@
 #include "app/GameSession.h"
 
 #include "level/GX_LevelInfo.h"
-#include "level/GameManager.h"
 #include "menus/UiManager.h"
 #include "platform/core/Runtime.h"
 
+#include <cstdio>
+
 namespace rr {
 
-void GameSession::afterFrame() {
+bool GameSession::afterFrame() {
     Runtime& rt = Runtime::get();
+    bool changed = false;
     if (&rt.activeScene() != scene_) {
-        scene_ = &rt.activeScene();
-        framesInScene_ = 0;
-        secondsInScene_ = 0;
-        playStarted_ = false;
-        finishSeconds_ = -1;
-    }
-    ++framesInScene_;
-    if (finishSeconds_ < 0 && outcome() != Outcome::Playing) finishSeconds_ = secondsInScene_;
-    // Levels do not have their start screen yet: once the scene has run its start hooks, do
-    // what the play button does.
-    if (!playStarted_ && framesInScene_ >= 2 && UiManager::instance) {
-        UiManager* menu = UiManager::instance.get();
-        if (!menu->playBtn) {
-            playStarted_ = true;
-            menu->OnPlayBtn();
+        // The scene of a decided level was left: that is its result.
+        if (scene_ && level_ > 0 && outcome_ != Outcome::Playing) {
+            LevelResult r = current();
+            r.nextLevel = levelNumber();
+            finished_.push_back(r);
         }
+        scene_ = &rt.activeScene();
+        secondsInScene_ = 0;
+        finishSeconds_ = -1;
+        outcome_ = Outcome::Playing;
+        startCoins_ = -1;
+        changed = true;
     }
+    level_ = levelNumber();
+    if (const UiManager* menu = UiManager::instance.get()) {
+        if (startCoins_ < 0 && menu->InitComplete) startCoins_ = menu->coin;
+        lastCoins_ = menu->coin;
+    }
+    if (outcome_ == Outcome::Playing) {
+        outcome_ = outcome();
+        if (outcome_ != Outcome::Playing) finishSeconds_ = secondsInScene_;
+    }
+    return changed;
 }
 
 GameSession::Outcome GameSession::outcome() const {
     const UiManager* menu = UiManager::instance.get();
     if (!menu || !menu->FinishGame) return Outcome::Playing;
-    const GameManager* gm = GameManager::instance.get();
-    return gm && gm->loseGame ? Outcome::Lost : Outcome::Won;
+    return menu->finishCode == UiManager::kLost ? Outcome::Lost : Outcome::Won;
 }
 
 int GameSession::levelNumber() const {
     const GX_LevelInfo* info = GX_LevelInfo::instance.get();
     return info ? info->levelIndex : 0;
+}
+
+GameSession::LevelResult GameSession::current() const {
+    LevelResult r;
+    r.level = level_;
+    r.outcome = outcome_;
+    r.seconds = finishSeconds();
+    r.coinsPaid = startCoins_ >= 0 ? lastCoins_ - startCoins_ : 0;
+    return r;
+}
+
+std::vector<GameSession::LevelResult> GameSession::takeNew() {
+    std::vector<LevelResult> out(finished_.begin() + static_cast<std::ptrdiff_t>(handedOver_), finished_.end());
+    handedOver_ = finished_.size();
+    return out;
+}
+
+std::string GameSession::describe(const LevelResult& r) {
+    char buf[128];
+    switch (r.outcome) {
+    case Outcome::Won:
+        std::snprintf(buf, sizeof buf, "result: won level %d in %.1f s, paid %d coins", r.level, r.seconds, r.coinsPaid);
+        break;
+    case Outcome::Lost:
+        std::snprintf(buf, sizeof buf, "result: lost level %d in %.1f s, paid %d coins", r.level, r.seconds, r.coinsPaid);
+        break;
+    case Outcome::Playing:
+        std::snprintf(buf, sizeof buf, "result: unfinished level %d after %.1f s", r.level, r.seconds);
+        break;
+    }
+    return buf;
 }
 
 } // namespace rr

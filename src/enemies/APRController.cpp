@@ -4,6 +4,7 @@
 #include "enemies/FollowPlayer.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
@@ -13,8 +14,10 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
+#include "services/GameConstants.h"
 
 #include <cmath>
+#include <string>
 
 namespace rr {
 
@@ -77,11 +80,20 @@ void APRController::PlayerSetup() {
         if (Transform* child = transform()->getChild(i)) rb[std::size_t(i)] = child->gameObject()->getComponent<RigidBody>();
     rootBody_ = Root ? Root->getComponent<RigidBody>() : nullptr;
 
-    Quat* const targets[] = {&BodyTarget,         &HeadTarget,          &UpperRightArmTarget, &LowerRightArmTarget,
-                             &UpperLeftArmTarget, &LowerLeftArmTarget,  &UpperRightLegTarget, &LowerRightLegTarget,
-                             &UpperLeftLegTarget, &LowerLeftLegTarget};
-    for (int i = 1; i <= 10; ++i)
-        if (ConfigurableJoint* j = joint(i)) *targets[i - 1] = j->targetRotation;
+    // Rest targets of the body, head, arm and leg joints (Body to LowerLeftLeg).
+    const std::pair<BodyParts, Quat*> targets[] = {
+        {BodyParts::Body, &BodyTarget},
+        {BodyParts::Head, &HeadTarget},
+        {BodyParts::UpperRightArm, &UpperRightArmTarget},
+        {BodyParts::LowerRightArm, &LowerRightArmTarget},
+        {BodyParts::UpperLeftArm, &UpperLeftArmTarget},
+        {BodyParts::LowerLeftArm, &LowerLeftArmTarget},
+        {BodyParts::UpperRightLeg, &UpperRightLegTarget},
+        {BodyParts::LowerRightLeg, &LowerRightLegTarget},
+        {BodyParts::UpperLeftLeg, &UpperLeftLegTarget},
+        {BodyParts::LowerLeftLeg, &LowerLeftLegTarget}};
+    for (const auto& [part, target] : targets)
+        if (ConfigurableJoint* j = joint(part)) *target = j->targetRotation;
 
     // Our ropes are drawn, not simulated against bodies, so the parts carry no rope adapters
     // that would need removing here.
@@ -92,6 +104,40 @@ void APRController::PlayerSetup() {
         if (Transform* anchor = Root->transform()->getChild(1)) roothandRB = anchor->gameObject();
 
     groundMask_ = LayerMask::of({"Ground"});
+    warnMissingParts();
+}
+
+void APRController::warnSetUp(const std::string& what) const {
+    const GameObject* self = gameObject();
+    if (self->templateName.empty())
+        log::warningOn(self, "character: {}", what);
+    else
+        log::warningOn(self, "character template \"{}\": {}", self->templateName, what);
+}
+
+void APRController::warnMissingParts() const {
+    for (int i = 0; i < kBodyPartCount; ++i) {
+        const BodyParts b = bodyPartAt(i);
+        if (!APR_Parts[std::size_t(i)])
+            warnSetUp(format("no part object for {} (the controller skips it)", bodyPartName(b)));
+        else if (!configurableJoint[std::size_t(i)])
+            warnSetUp(format("part {} has no configurable joint (nothing drives it)", APR_Parts[std::size_t(i)]->name));
+    }
+    for (int i = 0; i < kPartTableSize; ++i) {
+        const Part p = partAt(i);
+        if (!rb[std::size_t(i)]) {
+            warnSetUp(format("child {} is not a part with a rigid body; the part table wants {} there", i, partName(p)));
+            continue;
+        }
+        // The hands' joints are not the controller's, but the enemy's limb chains end in them.
+        if ((p == Part::RightHand || p == Part::LeftHand) && !rb[std::size_t(i)]->gameObject()->getComponent<ConfigurableJoint>())
+            warnSetUp(format("part {} has no configurable joint (its arm cannot lose it)", partName(p)));
+    }
+    if (!RightHand) warnSetUp("no RightHand body (no right hand clutch on a root hit)");
+    if (!LeftHand) warnSetUp("no LeftHand body (no left hand clutch on a root hit)");
+    if (Root && !LockHelper) warnSetUp(format("part {} has no first child to aim the lock-on with", Root->name));
+    if (Root && !(roothandRB && roothandRB->getComponent<RigidBody>()))
+        warnSetUp(format("part {} has no second child with a rigid body to anchor the hand clutches", Root->name));
 }
 
 void APRController::start() {
@@ -99,12 +145,15 @@ void APRController::start() {
     if (Head)
         if (Transform* holder = Head->transform()->getChild(0))
             if (Transform* effect = holder->getChild(0)) StunEffect = effect->gameObject();
+    if (Head && !StunEffect) warnSetUp(format("part {} has no stun effect (its first child's first child)", Head->name));
+    if (Head && !Head->transform()->getChild(1))
+        warnSetUp(format("part {} has no second child to mark the end of its idle sway", Head->name));
     startSequence(IdleSway());
 }
 
 Sequence APRController::IdleSway() {
     co_await wait(1.0f);
-    RigidBody* head = rb.size() > 2 ? rb[2].get() : nullptr;
+    RigidBody* head = partEntry(rb, Part::Head);
     Transform* marker = Head ? Head->transform()->getChild(1) : nullptr;
     if (!head || !marker) co_return;
     // The sway is a motion of the head against the torso. While the body stands where it stood
@@ -129,7 +178,7 @@ Sequence APRController::IdleSway() {
         marker->position(), 1.0f)
         .setEase(Ease::Linear)
         .setLoops(-1, LoopType::Yoyo)
-        .setId(kIdleSwayTweenId);
+        .setId(tween_id::EnemyHeadSway);
 }
 
 // --- Hooks ------------------------------------------------------------------------------------
@@ -162,11 +211,15 @@ ConfigurableJoint* APRController::joint(int index) const {
 
 ConfigurableJoint* APRController::joint(BodyParts part) const { return joint(static_cast<int>(part)); }
 
-void APRController::setDrives(int jointIndex, const JointDrive& drive) {
-    ConfigurableJoint* j = joint(jointIndex);
+void APRController::setDrives(BodyParts part, const JointDrive& drive) {
+    ConfigurableJoint* j = joint(part);
     if (!j) return;
     j->setAngularXDrive(drive);
     j->setAngularYZDrive(drive);
+}
+
+void APRController::setDrives(BodyParts first, BodyParts last, const JointDrive& drive) {
+    for (int i = jointIndex(first); i <= jointIndex(last); ++i) setDrives(bodyPartAt(i), drive);
 }
 
 // --- Balance ----------------------------------------------------------------------------------
@@ -200,15 +253,15 @@ void APRController::ActivateRagdoll() {
     isRagdoll = true;
     balanced = false;
     // The body joint keeps its template drive: the torso stays set on the hips.
-    setDrives(static_cast<int>(BodyParts::Root), DriveOff);
-    for (int i = static_cast<int>(BodyParts::Head); i <= static_cast<int>(BodyParts::LeftFoot); ++i) setDrives(i, DriveOff);
+    setDrives(BodyParts::Root, DriveOff);
+    setDrives(BodyParts::Head, BodyParts::LeftFoot, DriveOff);
 }
 
 void APRController::DeactivateRagdoll() {
     isRagdoll = false;
     balanced = true;
-    setDrives(static_cast<int>(BodyParts::Root), BalanceOn);
-    for (int i = static_cast<int>(BodyParts::Head); i <= static_cast<int>(BodyParts::LeftFoot); ++i) setDrives(i, PoseOn);
+    setDrives(BodyParts::Root, BalanceOn);
+    setDrives(BodyParts::Head, BodyParts::LeftFoot, PoseOn);
     ResetPose = true;
 }
 
@@ -271,7 +324,7 @@ void APRController::InitLockOn(Transform* plr) {
 }
 
 void APRController::InitMove(Transform* plr) {
-    tween::kill(kIdleSwayTweenId);
+    tween::kill(tween_id::EnemyHeadSway);
     PLAYER = plr;
     MoveOn = true;
 }
@@ -314,9 +367,7 @@ void APRController::MoveForwardBackward() {
         WalkForward = true;
         moveAxisUsed = true;
         // Walking off a limp start: the legs take their pose so they can step.
-        if (isRagdoll)
-            for (int i = static_cast<int>(BodyParts::UpperRightLeg); i <= static_cast<int>(BodyParts::LeftFoot); ++i)
-                setDrives(i, PoseOn);
+        if (isRagdoll) setDrives(BodyParts::UpperRightLeg, BodyParts::LeftFoot, PoseOn);
     }
 }
 
@@ -329,8 +380,8 @@ void APRController::ResetWalkCycle() {
     Alert_Leg_Left = false;
 }
 
-void APRController::bend(int jointIndex, float amount) {
-    ConfigurableJoint* j = joint(jointIndex);
+void APRController::bend(BodyParts part, float amount) {
+    ConfigurableJoint* j = joint(part);
     if (!j) return;
     // Only x grows and the result is not normalised: the drive normalises it, and the bends of
     // a step add up to a lift that grows with the step's length.
@@ -339,25 +390,43 @@ void APRController::bend(int jointIndex, float amount) {
     j->setTargetRotation(t);
 }
 
-void APRController::easeToward(int jointIndex, const Quat& rest, float fraction) {
-    if (ConfigurableJoint* j = joint(jointIndex)) j->setTargetRotation(lerpRotation(j->targetRotation, rest, fraction));
+void APRController::easeToward(BodyParts part, const Quat& rest, float fraction) {
+    if (ConfigurableJoint* j = joint(part)) j->setTargetRotation(lerpRotation(j->targetRotation, rest, fraction));
 }
 
-void APRController::pushFoot(int partIndex) {
-    if (partIndex < 0 || partIndex >= static_cast<int>(rb.size())) return;
-    if (RigidBody* body = rb[std::size_t(partIndex)].get())
+// The gait indexes the part table with the feet's joint numbers, as this controller always has:
+// the right foot's push lands on the right foot, the left foot's on the upper left leg. The walk
+// (and the template's FeetMountForce) is tuned to that.
+void APRController::pushFoot(BodyParts foot) {
+    if (RigidBody* body = partEntry(rb, partAt(jointIndex(foot))))
         body->addForce(Vec3(0, -FeetMountForce * Time::fixedDeltaTime(), 0), ForceMode::Impulse);
+}
+
+void APRController::stepLeg(const Leg& leg, float dt) {
+    if (leg.stepping) {
+        leg.timer += dt;
+        pushFoot(BodyParts::LeftFoot); // either leg's step presses that same body (see pushFoot)
+        if (WalkForward) {
+            bend(leg.upper, 0.09f);
+            bend(leg.lower, -0.09f * 2);
+            bend(leg.otherUpper, -0.12f * 0.5f);
+        }
+        if (leg.timer > StepDuration) {
+            leg.timer = 0;
+            leg.stepping = false;
+            if (WalkForward) leg.otherStepping = true;
+        }
+        return;
+    }
+    easeToward(leg.upper, leg.upperRest, dt * leg.upperEase);
+    easeToward(leg.lower, leg.lowerRest, dt * leg.lowerEase);
+    if (joint(BodyParts::RightFoot)) pushFoot(BodyParts::RightFoot);
+    if (joint(BodyParts::LeftFoot)) pushFoot(BodyParts::LeftFoot);
 }
 
 void APRController::Walking() {
     if (inAir) return;
     const float dt = Time::fixedDeltaTime();
-    constexpr int kUpperRightLeg = static_cast<int>(BodyParts::UpperRightLeg);
-    constexpr int kLowerRightLeg = static_cast<int>(BodyParts::LowerRightLeg);
-    constexpr int kUpperLeftLeg = static_cast<int>(BodyParts::UpperLeftLeg);
-    constexpr int kLowerLeftLeg = static_cast<int>(BodyParts::LowerLeftLeg);
-    constexpr int kRightFoot = static_cast<int>(BodyParts::RightFoot);
-    constexpr int kLeftFoot = static_cast<int>(BodyParts::LeftFoot);
 
     // The first step: whichever foot is behind (in world z) steps first. Both alerts stay set
     // while walking, so after this the legs take turns by timer.
@@ -376,46 +445,14 @@ void APRController::Walking() {
         }
     }
 
-    // Part-table entries 11 and 12 are the right foot and the upper left leg.
-    if (StepRight) {
-        Step_R_timer += dt;
-        pushFoot(12);
-        if (WalkForward) {
-            bend(kUpperRightLeg, 0.09f);
-            bend(kLowerRightLeg, -0.09f * 2);
-            bend(kUpperLeftLeg, -0.12f * 0.5f);
-        }
-        if (Step_R_timer > StepDuration) {
-            Step_R_timer = 0;
-            StepRight = false;
-            if (WalkForward) StepLeft = true;
-        }
-    } else {
-        easeToward(kUpperRightLeg, UpperRightLegTarget, dt * 8);
-        easeToward(kLowerRightLeg, LowerRightLegTarget, dt * 17);
-        if (joint(kRightFoot)) pushFoot(11);
-        if (joint(kLeftFoot)) pushFoot(12);
-    }
-
-    if (StepLeft) {
-        Step_L_timer += dt;
-        pushFoot(12);
-        if (WalkForward) {
-            bend(kUpperLeftLeg, 0.09f);
-            bend(kLowerLeftLeg, -0.09f * 2);
-            bend(kUpperRightLeg, -0.12f * 0.5f);
-        }
-        if (Step_L_timer > StepDuration) {
-            Step_L_timer = 0;
-            StepLeft = false;
-            if (WalkForward) StepRight = true;
-        }
-    } else {
-        easeToward(kUpperLeftLeg, UpperLeftLegTarget, dt * 7);
-        easeToward(kLowerLeftLeg, LowerLeftLegTarget, dt * 18);
-        if (joint(kRightFoot)) pushFoot(11);
-        if (joint(kLeftFoot)) pushFoot(12);
-    }
+    // The right leg first: a right step that ends here hands over to the left leg, which then
+    // steps in this same physics step.
+    stepLeg({StepRight, Step_R_timer, StepLeft, BodyParts::UpperRightLeg, BodyParts::LowerRightLeg,
+             BodyParts::UpperLeftLeg, UpperRightLegTarget, LowerRightLegTarget, 8, 17},
+            dt);
+    stepLeg({StepLeft, Step_L_timer, StepRight, BodyParts::UpperLeftLeg, BodyParts::LowerLeftLeg,
+             BodyParts::UpperRightLeg, UpperLeftLegTarget, LowerLeftLegTarget, 7, 18},
+            dt);
 }
 
 // --- Lock-on ----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // Everything in the frame and physics-step hooks waits for the game manager's enableARP (the
 // play button) and for MoveOn (pursuit).
 
+#include "enemies/BodyPart.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Joints.h"
@@ -16,6 +17,7 @@
 #include "platform/sequence/Sequence.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace rr {
@@ -26,55 +28,38 @@ class GameObject;
 class RigidBody;
 class Transform;
 
-// The 13 jointed parts; the value is the index into APRController::configurableJoint. The
-// hands have no entry. Note that part-table (rb) indices differ: see kPartTableIndex.
-enum class BodyParts {
-    Root = 0,
-    Body = 1,
-    Head = 2,
-    UpperRightArm = 3,
-    LowerRightArm = 4,
-    UpperLeftArm = 5,
-    LowerLeftArm = 6,
-    UpperRightLeg = 7,
-    LowerRightLeg = 8,
-    UpperLeftLeg = 9,
-    LowerLeftLeg = 10,
-    RightFoot = 11,
-    LeftFoot = 12,
-};
-inline constexpr int kBodyPartCount = 13;
-// Number of rigid bodies in a character's part table.
-inline constexpr int kPartTableSize = 15;
-// The part-table index of each BodyParts value.
-inline constexpr std::array<int, kBodyPartCount> kPartTableIndex = {0, 1, 2, 3, 4, 6, 7, 9, 10, 12, 13, 11, 14};
-
-// The tween id shared by every character's idle head sway.
-inline constexpr int kIdleSwayTweenId = 820;
-
 class APRController : public Component {
 public:
-    // --- The body (template references) ---
+    // --- Level data (scene-file fields) ---
+    // The 13 jointed part objects, by BodyParts name.
     Ref<GameObject> Root, Body, Head;
     Ref<GameObject> UpperRightArm, LowerRightArm, UpperLeftArm, LowerLeftArm;
     Ref<GameObject> UpperRightLeg, LowerRightLeg, UpperLeftLeg, LowerLeftLeg;
     Ref<GameObject> RightFoot, LeftFoot;
-    Ref<RigidBody> RightHand, LeftHand;         // hand bodies; hand clutches are added on their objects
+    Ref<RigidBody> RightHand, LeftHand; // hand bodies; the hand clutches are added on their objects
+    float balanceHeight = 2.5f;         // length of the ground probe below the root
+    float balanceStrength = 5000;       // spring of BalanceOn
+    float limbStrength = 500;           // spring of PoseOn
+    bool autoGetUpWhenPossible = true;  // a slow body over ground stands up by itself
+    float jumpForce = 18;               // upward speed of a jump
+    float moveSpeed = 0;                // walking speed, units per second (each template sets it)
+    float turnSpeed = 6;                // turn rate factor of the lock-on
+    float StepDuration = 0.2f;          // seconds per step
+    float StepHeight = 1.7f;            // scale of the leg bends per physics step
+    float FeetMountForce = 25;          // downward push on the feet
 
-    // --- Built at set-up ---
+    // --- Runtime state ---
+    // Built at set-up.
     std::array<Ref<GameObject>, kBodyPartCount> APR_Parts;          // the 13 part objects, by BodyParts value
     std::vector<Ref<ConfigurableJoint>> configurableJoint;           // by BodyParts value; missing once destroyed
-    std::vector<Ref<RigidBody>> rb;                                  // the 15 part bodies, in child order
+    std::vector<Ref<RigidBody>> rb;                                  // the part table, by Part
     Ref<Transform> LockHelper;                                       // root's first child: aims at the player
     Ref<GameObject> roothandRB;                                      // root's second child: anchors the hand clutches
     Ref<ConfigurableJoint> rightHandChizJoint, leftHandChizJoint;    // hand clutches (made by the enemy's root hit)
     Ref<GameObject> StunEffect;                                      // shown above the head while stunned
-
-    // --- Drives ---
     JointDrive BalanceOn;  // root while balanced
     JointDrive PoseOn;     // head and limbs while balanced
     JointDrive DriveOff;   // every switched joint while limp
-
     // Rest targets of joints 1 to 10, read from the joints at set-up.
     Quat BodyTarget{1, 0, 0, 0}, HeadTarget{1, 0, 0, 0};
     Quat UpperRightArmTarget{1, 0, 0, 0}, LowerRightArmTarget{1, 0, 0, 0};
@@ -82,39 +67,31 @@ public:
     Quat UpperRightLegTarget{1, 0, 0, 0}, LowerRightLegTarget{1, 0, 0, 0};
     Quat UpperLeftLegTarget{1, 0, 0, 0}, LowerLeftLegTarget{1, 0, 0, 0};
 
-    // --- Balance ---
-    float balanceHeight = 2.5f;        // length of the ground probe below the root
-    float balanceStrength = 5000;      // spring of BalanceOn
-    float limbStrength = 500;          // spring of PoseOn
-    bool autoGetUpWhenPossible = true; // a slow body over ground stands up by itself
-    float jumpForce = 18;              // upward speed of a jump
+    // Balance and the jump.
     bool balanced = true;
     bool isRagdoll = false;            // the switched joints are on DriveOff
     bool ResetPose = false;            // restore the upper-body pose at the next physics step
-    bool jumping = false, isJumping = false, inAir = false;
+    bool jumping = false;              // the jump impulse is being kept up
+    bool isJumping = false;            // the jump timer runs
+    bool inAir = false;                // after a jump, until a foot lands
     bool jumpAxisUsed = false;         // the one jump has been used; never cleared
     float timer = 0;                   // seconds into the jump
     bool dead = false;                 // blown apart by a barrel
 
-    // --- Walking, lock-on and stun ---
+    // Walking, lock-on and stun.
     Ref<Transform> PLAYER;             // the player's rig
     bool MoveOn = false;               // the controller acts; set when pursuit starts
     bool lockOnBool = false;           // turn toward PLAYER every frame
     bool inStress = false;             // stunned
     bool MoveOnBackup = false;         // MoveOn when the stun began
-    float moveSpeed = 0;               // walking speed, units per second (each template sets it)
     // Speed factor shared by every character; kept across level loads. The tutorial holds
     // everyone still with 0.
     static inline float moveMultiplier = 1;
-    float turnSpeed = 6;
-    float StepDuration = 0.2f;         // seconds per step
-    float StepHeight = 1.7f;           // scale of the leg bends per physics step
-    float FeetMountForce = 25;         // downward push on the feet
-    bool WalkForward = false;
-    bool moveAxisUsed = false;
-    bool StepRight = false, StepLeft = false;
-    bool Alert_Leg_Right = false, Alert_Leg_Left = false;
-    float Step_R_timer = 0, Step_L_timer = 0;
+    bool WalkForward = false;          // walking: set on the first acting frame
+    bool moveAxisUsed = false;         // walking has been started
+    bool StepRight = false, StepLeft = false;             // that leg is stepping
+    bool Alert_Leg_Right = false, Alert_Leg_Left = false; // the first step has been triggered
+    float Step_R_timer = 0, Step_L_timer = 0;             // seconds into the current step
 
     void awake() override;
     void start() override;
@@ -153,11 +130,28 @@ public:
     ConfigurableJoint* joint(int index) const;
 
 private:
+    // One leg's share of a gait step (the two legs are mirror images).
+    struct Leg {
+        bool& stepping;
+        float& timer;
+        bool& otherStepping;
+        BodyParts upper, lower, otherUpper;
+        const Quat& upperRest;
+        const Quat& lowerRest;
+        float upperEase, lowerEase; // fractions per second of the way back to rest
+    };
     bool acting() const;
-    void setDrives(int jointIndex, const JointDrive& drive);
-    void bend(int jointIndex, float amount);
-    void easeToward(int jointIndex, const Quat& rest, float fraction);
-    void pushFoot(int partIndex);
+    // Names in the log what the template lacks (set-up skips it quietly otherwise).
+    void warnMissingParts() const;
+    // A set-up warning that names the character's template and object.
+    void warnSetUp(const std::string& what) const;
+    void setDrives(BodyParts part, const JointDrive& drive);
+    // Both drives of every joint from `first` to `last`, in BodyParts order.
+    void setDrives(BodyParts first, BodyParts last, const JointDrive& drive);
+    void bend(BodyParts part, float amount);
+    void easeToward(BodyParts part, const Quat& rest, float fraction);
+    void pushFoot(BodyParts foot);
+    void stepLeg(const Leg& leg, float dt);
     Sequence IdleSway();
     Sequence MoveStressDelay();
 

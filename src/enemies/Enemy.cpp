@@ -28,15 +28,15 @@
 #include "services/AudioManager.h"
 #include "services/GX_CameraManager.h"
 #include "services/GX_ObjectPooler.h"
+#include "services/GameConstants.h"
 #include "services/VibrationManager.h"
 #include "weapon/GunMovement.h"
+
+#include <algorithm>
 
 namespace rr {
 
 namespace {
-constexpr int kShownLayer = 26;
-constexpr int kHiddenLayer = 29;
-constexpr int kParts = 15;
 
 AudioClipRef pick(const std::vector<AudioClipRef>& clips) {
     if (clips.empty()) return nullptr;
@@ -86,24 +86,24 @@ Sequence Enemy::Register() {
 
 void Enemy::InitRb(const std::vector<Ref<RigidBody>>& parts) {
     rb = parts;
-    if (rb.size() > 2 && rb[2]) Head = rb[2]->transform();
-    if (!rb.empty() && rb[0]) root = rb[0]->transform();
+    if (RigidBody* head = partEntry(rb, Part::Head)) Head = head->transform();
+    if (RigidBody* r = partEntry(rb, Part::Root)) root = r->transform();
     fillChainsFromParts();
 }
 
 void Enemy::fillChainsFromParts() {
-    auto fill = [&](std::array<Ref<ConfigurableJoint>, 3>& chain, int first) {
-        for (int k = 0; k < 3; ++k) {
-            if (chain[static_cast<std::size_t>(k)]) continue;
-            const int part = first + k;
-            if (part < static_cast<int>(rb.size()) && rb[static_cast<std::size_t>(part)])
-                chain[static_cast<std::size_t>(k)] = rb[static_cast<std::size_t>(part)]->gameObject()->getComponent<ConfigurableJoint>();
+    auto fill = [&](Chain& chain, Limb limb) {
+        for (int k = 0; k < kChainLength; ++k) {
+            auto& entry = chain[static_cast<std::size_t>(k)];
+            if (entry) continue;
+            if (RigidBody* body = partEntry(rb, chainPart(limb, k)))
+                entry = body->gameObject()->getComponent<ConfigurableJoint>();
         }
     };
-    fill(handR, 3);
-    fill(handL, 6);
-    fill(footR, 9);
-    fill(footL, 12);
+    fill(handR, Limb::RightArm);
+    fill(handL, Limb::LeftArm);
+    fill(footR, Limb::RightLeg);
+    fill(footL, Limb::LeftLeg);
 }
 
 void Enemy::update() {
@@ -180,9 +180,9 @@ void Enemy::hitParticle(Transform* hitPoint, Color c) {
     if (_enemyData && !_enemyData->HitSFX.empty()) PlaySound(pick(_enemyData->HitSFX));
 }
 
-std::vector<Ref<GameObject>> Enemy::loseLimb(std::array<Ref<ConfigurableJoint>, 3>& chain, int offset) {
+std::vector<Ref<GameObject>> Enemy::loseLimb(Chain& chain, int offset) {
     std::vector<Ref<GameObject>> lost;
-    for (int pos = offset; pos < 3; ++pos) {
+    for (int pos = offset; pos < kChainLength; ++pos) {
         ConfigurableJoint* j = chain[static_cast<std::size_t>(pos)].get();
         if (!j) continue;
         lost.emplace_back(j->gameObject());
@@ -204,8 +204,8 @@ Sequence Enemy::ToggleRigidbody(int st, int en, bool toggle, float delay) {
 }
 
 void Enemy::CheckWeapon(int strIndex, int handId) {
-    auto walk = [&](std::array<Ref<ConfigurableJoint>, 3>& chain) {
-        for (int pos = std::max(0, strIndex); pos <= 2; ++pos) {
+    auto walk = [&](Chain& chain) {
+        for (int pos = std::max(0, strIndex); pos < kChainLength; ++pos) {
             ConfigurableJoint* j = chain[static_cast<std::size_t>(pos)].get();
             if (!j) return;
             Transform* first = j->transform()->getChild(0);
@@ -223,89 +223,64 @@ void Enemy::CheckWeapon(int strIndex, int handId) {
 // ---------------------------------------------------------------------------------------------
 // Hits
 
-void Enemy::HandHit(Transform* hitPoint, const std::string& tag, const std::string& name, Color prtColor) {
-    if (dead) return;
-    DoTheCameraCall();
-    showGesture(FaceGesture::Sad);
-    vibrateLight();
-    hitParticle(hitPoint, prtColor);
+Enemy::LimbSide Enemy::arm(bool right) {
+    if (right) return {Limb::RightArm, handR, HandRHp, APR_LowerRightArm, APR_RightHand};
+    return {Limb::LeftArm, handL, HandLHp, APR_LowerLeftArm, APR_LeftHand};
+}
 
-    index = 0;
-    rbIndex = 0;
-    const bool right = tag == HandR;
-    int offset;
-    int* hp;
-    std::array<Ref<ConfigurableJoint>, 3>* chain;
-    if (right) {
-        rbIndex = 3;
-        hp = &HandRHp;
-        chain = &handR;
-        offset = name == APR_LowerRightArm ? 1 : name == APR_RightHand ? 2 : 0;
-    } else {
-        rbIndex = 6;
-        hp = &HandLHp;
-        chain = &handL;
-        offset = name == APR_LowerLeftArm ? 1 : name == APR_LeftHand ? 2 : 0;
-    }
+Enemy::LimbSide Enemy::leg(bool right) {
+    if (right) return {Limb::RightLeg, footR, FootRHp, APR_LowerRightLeg, APR_RightFoot};
+    return {Limb::LeftLeg, footL, FootLHp, APR_LowerLeftLeg, APR_LeftFoot};
+}
+
+Enemy::LimbHit Enemy::limbHit(FaceGesture gesture, const LimbSide& side, Transform* hitPoint, const std::string& name,
+                              Color c) {
+    DoTheCameraCall();
+    showGesture(gesture);
+    vibrateLight();
+    hitParticle(hitPoint, c);
+    // A part whose name is neither the lower nor the end part's counts as the upper part.
+    const int offset = name == side.lowerName ? 1 : name == side.endName ? 2 : 0;
+    rbIndex = static_cast<std::uint16_t>(partIndex(firstPart(side.limb)));
     index = static_cast<std::uint16_t>(offset);
-    *hp -= 1;
-    std::vector<Ref<GameObject>> lostParts;
-    const bool lost = *hp <= 0;
-    if (lost) {
-        lostParts = loseLimb(*chain, offset);
-        CheckWeapon(offset, right ? 1 : 2);
-    }
-    ExplodeAllPartBaloons(lostParts);
-    if (!lost) return;
-    index = static_cast<std::uint16_t>(3 - offset);
+    side.hp -= 1;
+    if (side.hp > 0) return {};
+    return {true, loseLimb(side.chain, offset)};
+}
+
+void Enemy::reactToLoss() {
+    // `index` holds the chain offset of the hit part; the lost range runs from it to the end.
+    const int offset = index;
+    index = static_cast<std::uint16_t>(kChainLength - offset);
     rbIndex = static_cast<std::uint16_t>(rbIndex + offset);
     showEmote(Emote::Angry);
     startSequence(ToggleRigidbody(rbIndex, rbIndex + index, true, 6.0f));
 }
 
+void Enemy::HandHit(Transform* hitPoint, const std::string& tag, const std::string& name, Color prtColor) {
+    if (dead) return;
+    const bool right = tag == HandR;
+    const LimbHit hit = limbHit(FaceGesture::Sad, arm(right), hitPoint, name, prtColor);
+    if (hit.lost) CheckWeapon(index, right ? 1 : 2);
+    ExplodeAllPartBaloons(hit.parts);
+    if (hit.lost) reactToLoss();
+}
+
 void Enemy::FootHit(Transform* hitPoint, const std::string& tag, const std::string& name, Color prtColor) {
     if (dead) return;
-    DoTheCameraCall();
-    showGesture(FaceGesture::Angry);
-    vibrateLight();
-    hitParticle(hitPoint, prtColor);
-
-    index = 0;
-    rbIndex = 0;
     const bool right = tag == FootR;
-    int offset;
-    int* hp;
-    std::array<Ref<ConfigurableJoint>, 3>* chain;
-    if (right) {
-        rbIndex = 9;
-        hp = &FootRHp;
-        chain = &footR;
-        offset = name == APR_LowerRightLeg ? 1 : name == APR_RightFoot ? 2 : 0;
-    } else {
-        rbIndex = 12;
-        hp = &FootLHp;
-        chain = &footL;
-        offset = name == APR_LowerLeftLeg ? 1 : name == APR_LeftFoot ? 2 : 0;
-    }
-    index = static_cast<std::uint16_t>(offset);
-    *hp -= 1;
-    std::vector<Ref<GameObject>> lostParts;
-    const bool lost = *hp <= 0;
-    if (lost) lostParts = loseLimb(*chain, offset);
+    const LimbHit hit = limbHit(FaceGesture::Angry, leg(right), hitPoint, name, prtColor);
     footHit[right ? 0 : 1] = true;
 
     const GX_LevelInfo* level = GX_LevelInfo::instance.get();
-    if (level && level->stayAliveFootless) return;
-    ExplodeAllPartBaloons(lostParts);
-    if (!lost) return;
+    if (level && level->stayAliveFootless) return; // the joints are gone, but nothing follows
+    ExplodeAllPartBaloons(hit.parts);
+    if (!hit.lost) return;
     if (footHit[0] && footHit[1]) {
         startSequence(Dead());
         return;
     }
-    index = static_cast<std::uint16_t>(3 - offset);
-    rbIndex = static_cast<std::uint16_t>(rbIndex + offset);
-    showEmote(Emote::Angry);
-    startSequence(ToggleRigidbody(rbIndex, rbIndex + index, true, 6.0f));
+    reactToLoss();
 }
 
 void Enemy::Hit(Transform* hitPoint, ConfigurableJoint* conf, Color prtColor) {
@@ -330,7 +305,10 @@ void Enemy::HeadShot(Transform* hitPoint, ConfigurableJoint* conf, Color prtColo
     if (HeadHp > 0) return;
 
     if (GX_ObjectPooler* pool = GX_ObjectPooler::Instance.get()) {
-        const auto category = static_cast<ObjectPoolerInfo::ObjectType>(Random::range(10, 14));
+        using Type = ObjectPoolerInfo::ObjectType;
+        // One of the four praise texts, Good_Text to Exellent_Text.
+        const auto category = static_cast<Type>(
+            Random::range(static_cast<int>(Type::Good_Text), static_cast<int>(Type::Exellent_Text) + 1));
         if (GameObject* praise = pool->GetObject(category); praise && Head) {
             const bool odd = Random::range(0, 100) % 2 == 1;
             const float camY = UiManager::instance ? UiManager::instance->GetCameraY() : 0.0f;
@@ -346,7 +324,7 @@ void Enemy::HeadShot(Transform* hitPoint, ConfigurableJoint* conf, Color prtColo
         }
     }
     if (conf) destroy(conf);
-    if (rb.size() > 2 && rb[2]) rb[2]->addForce(-rb[2]->transform()->forward() * 15.0f, ForceMode::Impulse);
+    if (RigidBody* head = partEntry(rb, Part::Head)) head->addForce(-head->transform()->forward() * 15.0f, ForceMode::Impulse);
     startSequence(Dead());
 }
 
@@ -406,9 +384,11 @@ void Enemy::SetActiveMeshes(bool value) {
     for (auto& m : balloonMeshes)
         if (m) m->setEnabled(value);
     if (value) {
-        setKinematicRange(0, kParts, true);
-        gameObject()->layer = kShownLayer;
-        ChangeLayerRecursively(transform(), kShownLayer);
+        // All 15, the root too: physics moves nothing of the character while it grows.
+        for (auto& body : rb)
+            if (body) body->setKinematic(true);
+        gameObject()->layer = kShownEnemyLayer;
+        ChangeLayerRecursively(transform(), kShownEnemyLayer);
         transform()->setLocalScale(Vec3(0.1f));
         tween::scale(transform(), Vec3(1), 0.5f).onComplete([self = Ref<Enemy>(this)] {
             if (self)
@@ -416,8 +396,8 @@ void Enemy::SetActiveMeshes(bool value) {
                     if (body) body->setKinematic(false);
         });
     } else {
-        gameObject()->layer = kHiddenLayer;
-        ChangeLayerRecursively(transform(), kHiddenLayer);
+        gameObject()->layer = kHiddenEnemyLayer;
+        ChangeLayerRecursively(transform(), kHiddenEnemyLayer);
     }
 }
 
@@ -440,7 +420,7 @@ Sequence Enemy::Dead() {
     ExplodeAllPartBaloons({Ref<GameObject>(gameObject())});
     CheckWeapon(0, 0);
     if (apr) apr->ActivateRagdoll();
-    startSequence(ToggleRigidbody(0, kParts, true, 6.8f));
+    startSequence(ToggleRigidbody(0, kPartTableSize, true, 6.8f));
     if (apr) apr->setEnabled(false);
     co_await wait(0.8f);
 
@@ -473,7 +453,7 @@ Sequence Enemy::Fly() {
     for (RigidBody* b : bodies) b->setUseGravity(false);
     float t = 2.0f;
     float v = 5.0f;
-    RigidBody* rootBody = !rb.empty() ? rb[0].get() : nullptr;
+    RigidBody* rootBody = partEntry(rb, Part::Root);
     if (rootBody) rootBody->setVelocity(Vec3(0));
     co_await wait(0.5f);
     bool deathStarted = false;
@@ -504,12 +484,27 @@ void Enemy::ExplodeAllPartBaloons(const std::vector<Ref<GameObject>>& parent) {
     std::vector<EnemyBaloonPart*> balloons;
     for (const auto& p : parent)
         if (p) p->getComponentsInChildren(balloons, false);
+    // Balloons that hold a part by their own joint hang elsewhere in the character; they go with
+    // the part too (else a lost hand would stay hanging from them).
+    if (!parent.empty()) {
+        std::vector<EnemyBaloonPart*> all;
+        gameObject()->getComponentsInChildren(all, false);
+        auto under = [&parent](const GameObject* part) {
+            for (const Transform* t = part ? part->transform() : nullptr; t; t = t->parent())
+                for (const auto& p : parent)
+                    if (p && p.get() == t->gameObject()) return true;
+            return false;
+        };
+        for (EnemyBaloonPart* b : all)
+            if (std::find(balloons.begin(), balloons.end(), b) == balloons.end() && under(b->tiedPart()))
+                balloons.push_back(b);
+    }
     const int n = static_cast<int>(balloons.size());
     for (int i = 0; i < n; ++i) balloons[static_cast<std::size_t>(i)]->Explode(i, n);
 }
 
 void Enemy::InitFollow() {
-    startSequence(ToggleRigidbody(0, kParts, false, 0.0f));
+    startSequence(ToggleRigidbody(0, kPartTableSize, false, 0.0f));
     invokeRepeating(&Enemy::IsGrounded, 1.0f, 0.1f);
 }
 

@@ -4,6 +4,7 @@
 // hiding with its stage, the two voice lines, and the ways the character ends (death, launch,
 // balloons, weapons, falls).
 
+#include "enemies/BodyPart.h"
 #include "enemies/EnemyTypes.h"
 #include "level/EnemyData.h"
 #include "platform/audio/AudioClip.h"
@@ -31,6 +32,8 @@ class RigidBody;
 
 class Enemy : public Component {
 public:
+    using Chain = std::array<Ref<ConfigurableJoint>, kChainLength>;
+
     static inline const std::string HandR = "HandR";
     static inline const std::string APR_LowerRightArm = "APR_LowerRightArm";
     static inline const std::string APR_RightHand = "APR_RightHand";
@@ -43,36 +46,42 @@ public:
     static inline const std::string APR_LeftFoot = "APR_LeftFoot";
     static inline const std::string WORDGROUND = "WorldGround";
 
-    Asset<EnemyData> _enemyData;
+    // --- Level data (scene-file fields) ---
+    Asset<EnemyData> _enemyData;               // the kind: hit points, kill points, voice lines
+    // Joints of the limb chains, upper, lower, end; entries left out are taken from the part
+    // table at set-up. A destroyed joint reads as missing.
+    Chain handR, handL, footR, footL;
+    std::vector<Ref<MeshRenderer>> balloonMeshes; // shown and hidden with the character
+    bool hitRootKills = true;   // a root hit also launches the character
+    bool isHostage = false;     // not counted at its stop; a rope hit marks it dead
+    bool Skeleton = false;      // hit effects use the skeleton-hit particle
+    LayerMask FallLayer;        // the fall probe's layers
+    TemplateRef FallingCube;    // spawned when a fall is detected
+
+    // --- Runtime state ---
     int Id = 0;                 // stop * 1000 + place + 1 (the stage registry)
     int PositionIndex = 0;      // the stop whose stage lists this enemy
     int BodyHp = 0, HandRHp = 0, HandLHp = 0, HeadHp = 0, FootRHp = 0, FootLHp = 0;
-    // Joints of the limb chains, upper, lower, end (filled from the part table when not authored).
-    std::array<Ref<ConfigurableJoint>, 3> handR, handL, footR, footL;
     std::array<bool, 2> footHit{false, false}; // right, left leg hit at least once
-    std::vector<Ref<RigidBody>> rb;            // the part table, 15 bodies
-    Ref<Transform> Head;                       // part 2
-    Ref<Transform> root;                       // part 0
-    std::vector<Ref<MeshRenderer>> balloonMeshes;
+    std::vector<Ref<RigidBody>> rb;            // the part table, by Part (from APRController)
+    Ref<Transform> Head;                       // Part::Head
+    Ref<Transform> root;                       // Part::Root
     Ref<APRController> apr;
     Ref<ChangeFace> changeFace;
     Ref<EmoteController> emoteController;
     Ref<GunMovement> movement;
     float movementSearchIn = 0; // a scene with no rig is searched once a second, not every frame
-    std::uint16_t index = 0;    // parts lost by the last limb loss
+    std::uint16_t index = 0;    // parts lost by the last limb loss (its chain offset while it runs)
     std::uint16_t rbIndex = 0;  // part-table index of the first lost part
-    bool hitRootKills = true;   // a root hit also launches the character
+    // Mass of the next rope joint attached to this character (each raises it by 2.5); nothing in
+    // the game attaches such ropes, so it is kept but never read.
     float jointForce = 1;
     bool dead = false;
-    bool isHostage = false;
-    bool isNailedToWall = false;
-    bool Skeleton = false;      // hit effects use the skeleton-hit particle
+    bool isNailedToWall = false; // set when a nail pins the body or root; not read by the enemy
     bool playerDirectSoundPlayed = false;
     bool playerMoveOnSoundPlayed = false;
-    bool _barrelImpact = false;
-    LayerMask FallLayer;        // the fall probe's layers
-    TemplateRef FallingCube;    // spawned when a fall is detected
-    Ref<GameObject> fallCube;
+    bool _barrelImpact = false;  // a massive impact was handled
+    Ref<GameObject> fallCube;    // the spawned FallingCube
     bool falling = false;
     int fallTest = 0;           // consecutive probe hits on the world ground
 
@@ -114,8 +123,28 @@ public:
     void BossYell() {}
 
 private:
+    // One limb as the hits see it: its chain, its hit points and the object names of its lower
+    // and end parts. Arm and leg hits, left and right, run the same steps on it.
+    struct LimbSide {
+        Limb limb;
+        Chain& chain;
+        int& hp;
+        const std::string& lowerName;
+        const std::string& endName;
+    };
+    LimbSide arm(bool right);
+    LimbSide leg(bool right);
+    struct LimbHit {
+        bool lost = false;                 // the limb is at 0 points or below
+        std::vector<Ref<GameObject>> parts; // objects of the joints this hit destroyed
+    };
+    // The steps every limb hit shares: the reaction (camera, `gesture`, vibration, particle),
+    // then the points, and at 0 or below the hit part and the parts after it come off.
+    LimbHit limbHit(FaceGesture gesture, const LimbSide& side, Transform* hitPoint, const std::string& name, Color c);
+    // After a loss: the range of lost parts, the angry emote, and the parts frozen 6 s later.
+    void reactToLoss();
     // Limb loss shared by arm and leg hits; returns the lost joints' objects.
-    std::vector<Ref<GameObject>> loseLimb(std::array<Ref<ConfigurableJoint>, 3>& chain, int offset);
+    std::vector<Ref<GameObject>> loseLimb(Chain& chain, int offset);
     void showEmote(Emote e);
     void showGesture(FaceGesture g);
     void vibrateLight();

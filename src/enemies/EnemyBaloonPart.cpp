@@ -1,6 +1,8 @@
 #include "enemies/EnemyBaloonPart.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Joints.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/tween/Tween.h"
 #include "props/GX_IntractableObject.h"
@@ -12,6 +14,14 @@ void EnemyBaloonPart::Explode(int index, int maxNumber) {
     const float delay = 1.5f / static_cast<float>(maxNumber == 0 ? 1 : maxNumber) * static_cast<float>(index);
     // The pop runs on the balloon, which may be part of a character whose other sequences stop.
     startSequence(Pop(delay));
+}
+
+GameObject* EnemyBaloonPart::tiedPart() const {
+    if (const auto* own = gameObject()->getComponent<ConfigurableJoint>())
+        return own->connectedBody ? own->connectedBody->gameObject() : gameObject();
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->getComponent<ConfigurableJoint>()) return t->gameObject();
+    return nullptr;
 }
 
 Sequence EnemyBaloonPart::Pop(float delay) {

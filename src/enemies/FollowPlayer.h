@@ -16,7 +16,10 @@ class Enemy;
 
 class FollowPlayer : public Component {
 public:
-    float maxDistance = 12;   // reach; set 1.5 s after level start from the character's stop
+    // --- Level data (scene-file fields) ---
+    float maxDistance = 12;   // reach; set again 1.5 s after level start from the character's stop
+
+    // --- Runtime state ---
     bool follow = false;      // pursuit has started
     Ref<Transform> player;    // the rig
     Ref<Transform> MyTransform;
@@ -44,11 +47,14 @@ private:
 
 class BossActions : public Component {
 public:
+    // --- Level data (scene-file fields) ---
+    Ref<Transform> MyTransform;  // the point whose distance to the rig is measured
+    float MaxDistanceToJump = 8; // leap distance
+
+    // --- Runtime state ---
     Ref<APRController> apr;
     Ref<Enemy> enemy;
     Ref<Transform> Player;
-    Ref<Transform> MyTransform;  // the point whose distance to the rig is measured (template)
-    float MaxDistanceToJump = 8; // leap distance (template)
     bool _active = false;
     bool jump = false;
 

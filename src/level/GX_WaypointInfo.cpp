@@ -10,6 +10,10 @@
 namespace rr {
 
 void GX_WaypointInfo::RegisterStages() {
+    // Once per level: a second run would number the stages again and add a second reveal
+    // handler, of which onDestroy removes only one.
+    if (registered_) return;
+    registered_ = true;
     GX_LevelInfo* level = GX_LevelInfo::instance.get();
     const bool disableEnemies = level && level->disableEnemies;
 

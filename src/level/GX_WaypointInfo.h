@@ -28,7 +28,8 @@ public:
     std::vector<WaypointInfo> stages;      // one record per stop (level data)
     std::map<int, std::shared_ptr<std::vector<Ref<Enemy>>>> allEnemies; // stop -> that stage's list
 
-    // Registration; run by GX_LevelInfo once its instance is published.
+    // Registration; run by GX_LevelInfo once its instance is published. Only the first call
+    // of a level acts.
     void RegisterStages();
     void onDestroy() override;
 
@@ -40,6 +41,7 @@ public:
     void ActivateEnemies(int index);
 
 private:
+    bool registered_ = false;
     bool subscribed_ = false;
 };
 

@@ -12,6 +12,8 @@
 #include "weapon/GunMovement.h"
 #include "weapon/PlayerManager.h"
 
+#include <algorithm>
+
 namespace rr {
 
 namespace {
@@ -121,8 +123,10 @@ void GameManager::LoadPower() {
     if (!store.fileExists() || !store.keyExists(kPowerLeftKey) || !_SuperPowerData) return;
     const auto saved = store.loadInt(kPowerLeftKey);
     if (!saved.ok()) return;
-    _SuperPowerData->powerLeft = saved.value;
-    tweenBarTo(saved.value);
+    // A hand-edited or foreign save may hold anything; the bar only knows 0 to 20.
+    const int value = std::clamp(saved.value, 0, kFullBar);
+    _SuperPowerData->powerLeft = value;
+    tweenBarTo(value);
     CheckPower();
 }
 
@@ -146,6 +150,8 @@ void GameManager::TakeSpecialPower() {
 
 void GameManager::LoseGame() {
     if (loseGame) return;
+    // A finished level is final: an enemy reaching the rig after the win loses nothing.
+    if (UiManager::instance && UiManager::instance->FinishGame) return;
     if (AudioManager::instance) AudioManager::instance->Play(20);
     loseGame = true;
     if (UiManager::instance) UiManager::instance->LevelFinish(2);

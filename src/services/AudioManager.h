@@ -22,9 +22,12 @@ class AudioManager : public Component {
 public:
     static inline Ref<AudioManager> instance;
 
-    Asset<SFX_Manager> sfxManager;       // the sound table (level data)
+    // --- Level data (scene-file fields) ---
+    Asset<SFX_Manager> sfxManager;       // the sound table
+    std::vector<AudioClipRef> balloonClips; // one is drawn for each balloon pop
+
+    // --- Runtime state ---
     Ref<AudioSource> audioSource;        // the shared channel (the source on this object)
-    std::vector<AudioClipRef> balloonClips;
 
     void awake() override;
 

@@ -16,9 +16,12 @@ class GX_CameraManager : public Component {
 public:
     static inline Ref<GX_CameraManager> instance;
 
-    std::vector<Ref<VirtualCamera>> virtualCameras; // every virtual camera of the scene (at creation)
+    // --- Level data (scene-file fields) ---
     int activeCamera = 10;                          // priority of the live camera
     int diactiveCamera = 0;                         // priority of the camera being replaced
+
+    // --- Runtime state ---
+    std::vector<Ref<VirtualCamera>> virtualCameras; // every virtual camera of the scene (at creation)
     Ref<VirtualCamera> currentVirtualCamera;
 
     // The live camera is the gameplay camera; the rig moves only while it is.

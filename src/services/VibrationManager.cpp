@@ -11,21 +11,20 @@ void VibrationManager::DoVibrate(int id) {
     Haptics::play(haptic[static_cast<std::size_t>(id)]);
 }
 
-void GX_Vibration::Vibrate() { Haptics::vibrate(0); }
+void GX_Vibration::Vibrate() { Haptics::vibrate(); }
 
+// Every rope shot asks for a 1 ms buzz, so these traces are debug lines.
 void GX_Vibration::Vibrate(std::int64_t milliseconds) {
-    log::info("Vibrate for {} ms!!", milliseconds);
-    Haptics::vibrate(static_cast<int>(milliseconds));
+    log::debug("Vibrate for {} ms!!", milliseconds);
+    Haptics::vibrate(milliseconds);
 }
 
 void GX_Vibration::Vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
-    log::info("Vibrate in {} times!!", repeat);
-    std::int64_t total = 0;
-    for (auto ms : pattern) total += ms;
-    Haptics::vibrate(static_cast<int>(total));
+    log::debug("Vibrate in {} times!!", repeat);
+    Haptics::vibrate(pattern, repeat);
 }
 
-void GX_Vibration::Cancel() { Haptics::vibrate(0); }
+void GX_Vibration::Cancel() { Haptics::cancel(); }
 
 RR_REGISTER_ENUM(HapticType, {{"Selection", 0},
                               {"Success", 1},

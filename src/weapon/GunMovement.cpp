@@ -1,5 +1,6 @@
 #include "weapon/GunMovement.h"
 
+#include "enemies/BodyPart.h"
 #include "enemies/Enemy.h"
 #include "enemies/FollowPlayer.h"
 #include "level/GX_LevelInfo.h"
@@ -56,7 +57,7 @@ void GunMovement::SetEnemyTargets() {
         Transform* child = parent->getChild(k);
         Enemy* e = child->gameObject()->getComponent<Enemy>();
         _enemys.emplace_back(e);
-        _enemyBody.emplace_back(child->getChild(1));
+        _enemyBody.emplace_back(child->getChild(partIndex(Part::Body)));
     }
     for (auto& e : _enemys)
         if (e)

@@ -23,41 +23,49 @@ class Enemy;
 
 class GunMovement : public Component {
 public:
-    float movementMultiplier = 1;      // factor on the travel speed (level data)
-    SpriteRef sprite;                  // gun icon, copied from the catalogue
+    // --- Level data (scene-file fields) ---
+    float movementMultiplier = 1;      // factor on the travel speed
+    bool look = false;                 // the rig turns at all
+    float rotSpeed = 0;                // fraction of the remaining turn per second
+    float TweenSpeed = 0;              // kept by the scene format; nothing reads it
+    float _ignoreDistance = 0;         // enemies farther than this are not turned to
+    LayerMask groundLayer;             // ground for the travel sound
+    // The catalogue copies below are written by the loadout; a rig may also be authored with them.
+    std::string gunName;
+    GunType type = GunType::Crossbow;  // read by the gun and the loadout
+
+    // --- Runtime state ---
+    static inline Ref<GunMovement> instance; // the rig most recently enabled
+    // Raised with each stop the rig leaves. A static shared by every rig: the stage registry
+    // subscribes once and hears whichever rig is in play.
+    static inline Event<int> OnReachedPoint;
+    static inline const std::string DOOR = "door"; // object name of door triggers
+    static inline const std::string BOX = "Box";   // tag of boxes the rig clears
+    // Further catalogue copies (the loadout), read by the shop and the random item panel.
+    SpriteRef sprite;                  // gun icon
     bool isLegendary = false;
     bool inRandomPanel = false;
-    std::string gunName;
-    GunType type = GunType::Crossbow;
-    Ref<Transform> MyTransform;
-    Ref<AudioSource> audioSource;      // the travel sound; only its volume changes here
-    static inline Ref<GunMovement> instance; // the rig most recently enabled
     std::vector<Ref<BaseSuperPower>> superPowers;
-    std::vector<Ref<Transform>> waypoints;
+    Ref<Transform> MyTransform;        // the rig's transform, cached at set-up
+    Ref<AudioSource> audioSource;      // the travel sound; only its volume changes here
+    std::vector<Ref<Transform>> waypoints; // the chain, in order
     bool move = false;                 // travelling
-    int i = 0;                         // index of the waypoint the rig heads for
+    int i = 0;                         // index of the waypoint the rig heads for (p + 1 at stop p)
     int len = 0;                       // number of waypoints
-    float MoveSpeed = 16;              // world units per second (set at set-up)
-    bool look = false;                 // the rig turns at all (level data)
-    float rotSpeed = 0;                // fraction of the remaining turn per second (level data)
-    float TweenSpeed = 0;
-    float _ignoreDistance = 0;         // enemies farther than this are not turned to (level data)
-    Ref<Transform> _enemyTarget;       // body of the nearest living enemy of the last search
-    Vec3 dir{0};
-    Quat rot{1, 0, 0, 0};
-    std::vector<Ref<Enemy>> _enemys;
-    std::vector<Ref<Transform>> _enemyBody;
-    int enemyLen = 0;
     int _winLen = 0;                   // len - 1
-    float _minDis = 0;
-    float _distance = 0;
-    static inline const std::string DOOR = "door";
-    static inline const std::string BOX = "Box";
-    bool Finish = false;               // every enemy is down (set by the game manager)
-    LayerMask groundLayer;             // ground for the travel sound (level data)
-    bool OnGround = false;
-    static inline Event<int> OnReachedPoint; // raised with each stop the rig leaves
+    float MoveSpeed = 16;              // world units per second (set at set-up)
     bool ShouldStop = true;            // travel and turning run only while set (walls clear it)
+    bool Finish = false;               // every enemy is down (set by the game manager)
+    bool OnGround = false;             // nothing sets or reads it
+    // Turning toward the nearest living enemy.
+    std::vector<Ref<Enemy>> _enemys;          // every enemy of the level, in child order
+    std::vector<Ref<Transform>> _enemyBody;   // each one's body part
+    int enemyLen = 0;
+    Ref<Transform> _enemyTarget;       // body of the nearest living enemy of the last search
+    float _minDis = 0;                 // smallest distance of the last search
+    float _distance = 0;               // distance of the enemy examined last
+    Vec3 dir{0};                       // last look direction
+    Quat rot{1, 0, 0, 0};              // last target rotation
 
     void start() override;
     void onEnable() override;

@@ -1,13 +1,108 @@
 #include "weapon/PlayerManager.h"
 
+#include "level/GX_LevelInfo.h"
+#include "level/GameManager.h"
+#include "menus/UiManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "platform/time/Random.h"
+#include "services/GX_CameraManager.h"
 #include "weapon/BaseSuperPower.h"
+#include "weapon/GX_GunData.h"
 #include "weapon/GunMovement.h"
+#include "weapon/RopeGun.h"
 
 namespace rr {
 
-void PlayerManager::awake() { Instance = this; }
+namespace {
+constexpr const char* kGunsKey = "qzTarnwickPlayerGuns";
+constexpr const char* kProjectilesKey = "qzTarnwickPlayerProjectile";
+constexpr const char* kLevelKey = "qzTarnwickPlayerPlayerLevel";
+constexpr const char* kFireDelayKey = "qzTarnwickPlayerGunFireDelay";
+constexpr const char* kPowerKey = "qzTarnwickPlayerGunPower";
+constexpr const char* kProjectileIdKey = "qzTarnwickPlayerProjectileID";
+constexpr const char* kPlayerIdKey = "qzTarnwickPlayerID";
+
+RopeGun* gunOf(GunMovement* rig) {
+    return rig ? rig->gameObject()->getComponentInChildren<RopeGun>(true) : nullptr;
+}
+} // namespace
+
+void PlayerManager::awake() {
+    Instance = this;
+    if (!gunData) gunData = gameObject()->getComponent<GX_GunData>();
+}
+
+void PlayerManager::start() {
+    if (GX_LevelInfo* info = GX_LevelInfo::instance.get(); info && info->startPoint)
+        transform()->setPosition(info->startPoint->position());
+    Init();
+}
+
+void PlayerManager::Init() {
+    if (gunData) gunData->GunsSetup();
+    else if (guns.empty()) log::warningOn(gameObject(), "the loadout has no gun catalogue (GX_GunData) and no rig");
+    PlayerGuns[0] = true;
+    ProjectileId = 0;
+    PlayerLevel = 1;
+    PlayerProjectiles[0] = true;
+    readSavedLoadout();
+    TakeRandomGun();
+    if (GameManager* gm = GameManager::instance.get()) gm->UpdateColor(PlayerProjectiles);
+    if (UiManager* menu = UiManager::instance.get()) menu->CheckCartChance();
+}
+
+void PlayerManager::readSavedLoadout() {
+    SaveStore& store = SaveStore::instance();
+    if (!store.fileExists()) return;
+    if (auto v = store.loadIntBoolMap(kGunsKey); v.ok()) PlayerGuns = v.value;
+    if (auto v = store.loadIntBoolMap(kProjectilesKey); v.ok()) PlayerProjectiles = v.value;
+    if (auto v = store.loadInt(kLevelKey); v.ok()) PlayerLevel = v.value;
+    if (auto v = store.loadFloat(kFireDelayKey); v.ok()) GunFireDelay = v.value;
+    if (auto v = store.loadFloat(kPowerKey); v.ok()) GunPower = v.value;
+    if (auto v = store.loadInt(kProjectileIdKey); v.ok()) ProjectileId = v.value;
+}
+
+void PlayerManager::TakeRandomGun() {
+    if (guns.empty()) return;
+    gunID = Random::range(0, static_cast<int>(guns.size()));
+    ChangePlayerGun(gunID);
+    if (RopeGun* gun = gunOf(GetCurrentGun())) gun->AddRope();
+    SelectSuperPower();
+}
+
+void PlayerManager::TakeRandomGun(GunType type) {
+    std::vector<int> ids;
+    for (int id = 0; id < static_cast<int>(guns.size()); ++id)
+        if (const GunMovement* rig = guns[static_cast<std::size_t>(id)].get(); rig && rig->type == type) ids.push_back(id);
+    // No rig of that type: there is nothing to swap to, so the current gun stays.
+    if (ids.empty()) return;
+    gunID = ids[static_cast<std::size_t>(Random::range(0, static_cast<int>(ids.size())))];
+    ChangePlayerGun(gunID);
+    if (RopeGun* gun = gunOf(GetCurrentGun())) gun->AddRope();
+    SelectSuperPower();
+}
+
+void PlayerManager::selectGun(int id, bool save) {
+    if (id < 0 || id >= static_cast<int>(guns.size())) return;
+    gunID = id;
+    for (auto& rig : guns)
+        if (rig) rig->gameObject()->setActive(false);
+    if (save) SaveStore::instance().save(kPlayerIdKey, gunID);
+    GunMovement* rig = guns[static_cast<std::size_t>(gunID)].get();
+    if (!rig) return;
+    rig->gameObject()->setActive(true);
+    if (GX_CameraManager* cams = GX_CameraManager::instance.get())
+        cams->SetVirtualCameraInfo(rig->transform(), rig->transform());
+    if (UiManager* menu = UiManager::instance.get()) {
+        menu->playerMovement = rig;
+        menu->_ropeGun = gunOf(rig);
+    }
+}
+
+void PlayerManager::ChangePlayerGun(int GunID) { selectGun(GunID, true); }
+void PlayerManager::JustSelectGun(int GunID) { selectGun(GunID, false); }
 
 GunMovement* PlayerManager::GetCurrentGun() const {
     if (gunID < 0 || gunID >= static_cast<int>(guns.size())) return nullptr;
@@ -17,6 +112,19 @@ GunMovement* PlayerManager::GetCurrentGun() const {
 GameObject* PlayerManager::GetPlayer() const {
     GunMovement* rig = GetCurrentGun();
     return rig ? rig->gameObject() : nullptr;
+}
+
+void PlayerManager::SelectSuperPower() {
+    const GX_LevelInfo* info = GX_LevelInfo::instance.get();
+    if (info && info->randomSuperPower) {
+        if (!superPowers.empty())
+            selectedSuperPower = superPowers[static_cast<std::size_t>(Random::range(0, static_cast<int>(superPowers.size())))];
+        return;
+    }
+    const GunMovement* rig = GetCurrentGun();
+    if (rig && !rig->superPowers.empty())
+        selectedSuperPower =
+            rig->superPowers[static_cast<std::size_t>(Random::range(0, static_cast<int>(rig->superPowers.size())))];
 }
 
 void PlayerManager::ActivateRandomSuperPower() {
@@ -29,17 +137,55 @@ void PlayerManager::ActivateRandomSuperPower() {
     });
 }
 
+void PlayerManager::AddMoreGun(int GunId) {
+    PlayerGuns[GunId] = true;
+    SaveStore::instance().save(kGunsKey, PlayerGuns);
+}
+
+void PlayerManager::AddMoreProjectile(int pID) {
+    PlayerProjectiles[pID] = true;
+    SaveStore::instance().save(kProjectilesKey, PlayerProjectiles);
+    if (GameManager* gm = GameManager::instance.get()) gm->UpdateColor(PlayerProjectiles);
+}
+
+bool PlayerManager::HasThisGun(int id) const {
+    auto it = PlayerGuns.find(id);
+    return it != PlayerGuns.end() && it->second;
+}
+
 void PlayerManager::SelectRope(int pID, bool save) {
     ProjectileId = pID;
-    if (save) SaveStore::instance().save("qzTarnwickPlayerProjectileID", pID);
+    if (save) SaveStore::instance().save(kProjectileIdKey, pID);
+}
+
+void PlayerManager::UpgradeGun() {
+    SaveStore& store = SaveStore::instance();
+    bool changed = false;
+    if (GunPower <= kMaxPower) {
+        GunPower += kPowerStep;
+        store.save(kPowerKey, GunPower);
+        changed = true;
+    }
+    if (GunFireDelay >= kMinDelay) {
+        GunFireDelay -= kDelayStep;
+        store.save(kFireDelayKey, GunFireDelay);
+        changed = true;
+    }
+    if (changed) {
+        PlayerLevel += 1;
+        store.save(kLevelKey, PlayerLevel);
+    }
 }
 
 RR_REGISTER_COMPONENT(PlayerManager, t) {
     t.field("gunMode", &PlayerManager::gunMode);
-    t.field("guns", &PlayerManager::guns);
+    t.field("gunData", &PlayerManager::gunData);
     t.field("superPowers", &PlayerManager::superPowers);
-    t.field("selectedSuperPower", &PlayerManager::selectedSuperPower);
+    t.field("guns", &PlayerManager::guns);
     t.field("GunFireDelay", &PlayerManager::GunFireDelay);
+    t.action("TakeRandomGun", static_cast<void (PlayerManager::*)()>(&PlayerManager::TakeRandomGun));
+    t.action("ChangePlayerGun", &PlayerManager::ChangePlayerGun);
+    t.action("UpgradeGun", &PlayerManager::UpgradeGun);
 }
 
 } // namespace rr

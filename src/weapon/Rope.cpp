@@ -1,5 +1,6 @@
 #include "weapon/Rope.h"
 
+#include "enemies/BodyPart.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBaloonPart.h"
 #include "enemies/EnemyRandomWeapon.h"
@@ -84,8 +85,8 @@ void Rope::onTriggerEnter(Collider& contact) {
     // Balloons pop on every contact, even after a hit; a balloon tied to a body part stands for it.
     EnemyBaloonPart* balloon = go->getComponent<EnemyBaloonPart>();
     if (balloon) {
-        if (auto* tied = go->getComponentInParent<ConfigurableJoint>())
-            if (Collider* partCollider = tied->gameObject()->getComponent<Collider>()) c = partCollider;
+        if (GameObject* tied = balloon->tiedPart())
+            if (Collider* partCollider = tied->getComponent<Collider>()) c = partCollider;
         balloon->Explode(0, 1);
     }
     if (hit) return;
@@ -184,8 +185,8 @@ void Rope::onTriggerEnter(Collider& contact) {
 
     const float force = powers ? powers->currentSuperPower.powerForce : 0.0f;
     const Vec3 push = transform()->forward() * force;
-    for (std::size_t k = 0; k < e->rb.size() && k < 15; ++k)
-        if (RigidBody* body = e->rb[k].get()) body->addForce(push, ForceMode::Impulse);
+    for (int k = 0; k < kPartTableSize; ++k)
+        if (RigidBody* body = partEntry(e->rb, partAt(k))) body->addForce(push, ForceMode::Impulse);
 
     if (powerActive && loadout->selectedSuperPower) loadout->selectedSuperPower->Use(this, nullptr);
     done();

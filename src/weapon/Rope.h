@@ -18,25 +18,29 @@ class RopeGunMover;
 
 class Rope : public Component {
 public:
-    Ref<RopeGunMover> ropGunMover;
-    bool hit = false;               // the projectile has hit; later contacts are ignored
-    bool joint = false;             // the last enemy hit was a body part
-    bool root = false;              // ... the ragdoll root
-    bool head = false;              // ... the head
-    float radius = 0;
-    LayerMask PoleLayer;
-    Ref<RigidBody> rb;
+    // --- Level data (scene-file fields) ---
+    Ref<MeshRenderer> nailRenderer; // the nail model, tinted with the rope colour
+    float maxTTL = 10;              // seconds a projectile lives
+    float radius = 0;               // kept by the scene format; nothing reads it
+    LayerMask PoleLayer;            // kept by the scene format; nothing reads it
+
+    // --- Runtime state ---
     static inline const std::string ENEMY = "Enemy";
     static inline const std::string BURREL = "Burrel";
-    Ref<Transform> pole;
-    Color MyColor;                  // colour of enemy hit effects
-    int collisionCount = 0;         // contacts since launch
-    bool powerAlreadyInstantiated = false;
-    std::vector<Vec3> startChildScales;
-    Ref<MeshRenderer> nailRenderer; // the nail model, tinted with the rope colour
-    float maxTTL = 10;
-    float currentTTl = 10;
-    static inline const std::string APR_Root = "APR_Root";
+    static inline const std::string APR_Root = "APR_Root"; // object name of the ragdoll's root
+    Ref<RopeGunMover> ropGunMover;  // the flight, on this object or an ancestor
+    Ref<RigidBody> rb;              // the projectile's body
+    Color MyColor;                  // colour of enemy hit effects (the projectile's own material)
+    std::vector<Vec3> startChildScales; // children's local scales at creation, restored every launch
+    float currentTTl = 10;          // seconds left
+    int collisionCount = 0;         // contacts since launch (the first is not counted)
+    bool hit = false;               // the projectile has hit; later contacts are ignored
+    bool powerAlreadyInstantiated = false; // this flight spawned a power effect
+    // What the last enemy hit was; recorded only.
+    bool joint = false;             // a body part
+    bool root = false;              // the ragdoll root
+    bool head = false;              // the head
+    Ref<Transform> pole;            // cleared at every launch, never set
 
     void awake() override;
     void onEnable() override;

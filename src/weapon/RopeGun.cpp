@@ -10,6 +10,7 @@
 #include "platform/time/Random.h"
 #include "platform/ui/EventSystem.h"
 #include "services/GX_ObjectPooler.h"
+#include "services/GameConstants.h"
 #include "weapon/BaseSuperPower.h"
 #include "weapon/GunMovement.h"
 #include "weapon/PlayerManager.h"
@@ -93,7 +94,7 @@ void RopeGun::DetectMousePos() {
         coreIdle.pause();
         if (Camera* cam = _camera ? _camera.get() : Camera::main()) {
             const Vec2 p = Input::mousePosition();
-            const Vec3 target = cam->screenToWorldPoint(Vec3(p.x, p.y, 10.0f));
+            const Vec3 target = cam->screenToWorldPoint(Vec3(p.x, p.y, kAimDepth));
             transform()->lookAt(target);
         }
         Fire();

@@ -42,24 +42,27 @@ class RopeGun : public Component {
 public:
     static inline float FireRateMultiplier = 1;
 
+    // --- Level data (scene-file fields) ---
     Ref<Transform> firePoint;        // the muzzle (child 0 of child 0 of child 0 when not authored)
+    float firedelay = 0.2f;          // seconds between shots (set again at play start)
+    TemplateRef fakeBulletBlueprint; // a crossbow's loaded bolt, shown while not firing
+    Ref<Transform> fakeBulletTransform; // where the bolt sits
+    float defaultBulletSpeed = 3000; // speed given to every shot
+    int multiShotChance = 0;         // kept by the scene format; nothing reads it
+
+    // --- Runtime state ---
     Ref<Transform> gunRecoil;        // the recoil pivot: child 0
     Ref<AudioSource> audioSource;    // the shot sound
-    float firedelay = 0.2f;          // seconds between shots (set at play start)
     bool inFire = false;             // a shot's fire delay is running
     Ref<Transform> MyTransform;
     Ref<GameObject> RopeProjectile;  // the projectile fired last
-    float delayIdleTime = 2;
-    Ref<Camera> _camera;
+    float delayIdleTime = 2;         // seconds after release before idling (firedelay / 1.3)
+    Ref<Camera> _camera;             // the camera the pointer aims through (the main one if unset)
     Vec3 defaultRotation{0};         // rest pose, local Euler angles
     Vec3 _targetPosition{0};         // top of the idle bob
     Ref<GX_GunAnimations> gunAnimation;
     TweenHandle coreIdle;            // the return-to-rest tween
-    Ref<GameObject> fakeBullet;      // a crossbow's loaded bolt
-    TemplateRef fakeBulletBlueprint;
-    Ref<Transform> fakeBulletTransform;
-    float defaultBulletSpeed = 3000; // speed given to every shot
-    int multiShotChance = 0;
+    Ref<GameObject> fakeBullet;      // the bolt made from fakeBulletBlueprint
 
     void start() override;
     void update() override;

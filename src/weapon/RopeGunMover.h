@@ -17,17 +17,20 @@ class RigidBody;
 
 class RopeGunMover : public Component {
 public:
+    // --- Level data (scene-file fields) ---
     float speed = 3000;                         // flight speed factor: units per second = speed * 0.02
-    float defaultSpeed = 0;                     // speed as authored
-    Ref<RigidBody> rb;
-    bool _stop = false;                         // no longer flies
     std::vector<TemplateRef> LockedRope;        // stuck-nail models; entry 0 is planted in walls
     std::vector<Ref<MeshRenderer>> RopeRenderer; // entry 0 draws the rope's links
     Ref<GameObject> SuperPowerParicle;          // switched off at every launch
     Ref<GameObject> SpecialPowerParticle;       // switched on at every launch
-    std::vector<Ref<ParticleSystem>> TrailEffects;
+    std::vector<Ref<ParticleSystem>> TrailEffects; // tinted with the rope colour at every launch
+
+    // --- Runtime state ---
+    float defaultSpeed = 0;                     // speed as authored
+    Ref<RigidBody> rb;
     Ref<Transform> MyTransform;
-    Color RopeColor;
+    Color RopeColor;                            // the chosen rope colour of this launch
+    bool _stop = false;                         // no longer flies
     bool dis = true;                            // the two-second return is still armed
 
     void awake() override;

@@ -9,23 +9,15 @@ RIG_HEIGHT = 1.4  # the rig's origin rides at gun height above the track (waypoi
 
 
 def gun_rig():
+    """The rig template the loadout builds every gun from: the gun's model goes under the
+    recoil pivot (child 0 of "Gun"), the muzzle rides with it."""
     h = RIG_HEIGHT
-    muzzle = obj("Muzzle", [0, 0.06, 1.02])
-    model = obj("Model", scale=0.85, children=[
-        muzzle,
-        obj("Barrel", [0, 0.06, 0.5], [90, 0, 0], [0.17, 0.5, 0.17], [mr("cylinder", "GunDark")]),
-        obj("Body", [0, 0, 0.05], None, [0.36, 0.32, 0.72], [mr("roundedBox", "Gun")]),
-        obj("Stock", [0, -0.05, -0.42], None, [0.26, 0.28, 0.42], [mr("roundedBox", "Gun")]),
-        obj("Sight", [0, 0.22, 0.1], None, [0.08, 0.1, 0.22], [mr("roundedBox", "GunDark")]),
-        obj("Limb R", [0.33, 0.06, 0.78], [0, -22, 0], [0.62, 0.07, 0.1], [mr("roundedBox", "Wood")]),
-        obj("Limb L", [-0.33, 0.06, 0.78], [0, 22, 0], [0.62, 0.07, 0.1], [mr("roundedBox", "Wood")]),
-        obj("Coil", [0, 0.06, 0.94], None, [0.16, 0.16, 0.16], [mr("sphere", "Rope")]),
-    ])
     gun = obj("Gun", [0, 1.5 - h, 0], None, None, [
-        comp("RopeGun", enabled=False, firedelay=0.2, defaultBulletSpeed=3000),
+        comp("RopeGun", enabled=False, firedelay=0.2, defaultBulletSpeed=3000, firePoint="#muzzle",
+             fakeBulletBlueprint="FakeBolt"),
         comp("GX_GunAnimations"),
         comp("AudioSource", clip="rope_shot", playOnAwake=False, volume=0.8),
-    ], [obj("Recoil", children=[model])])
+    ], [obj("Recoil", children=[obj("Muzzle", [0, 0.06, 1.02], id="muzzle")])])
     cart = obj("Cart", [0, -h, -0.3], scale=0.7, children=[
         obj("Base", [0, 0.5, 0], None, [1.5, 0.34, 1.9], [mr("roundedBox", "Gun")]),
         obj("Deck", [0, 0.7, 0], None, [1.2, 0.08, 1.5], [mr("roundedBox", "GunDark")]),
@@ -34,12 +26,12 @@ def gun_rig():
         obj(f"Wheel {i}", [x, 0.3, z], [0, 0, 90], [0.56, 0.12, 0.56], [mr("cylinder", "Rubber")])
         for i, (x, z) in enumerate([(0.8, 0.62), (-0.8, 0.62), (0.8, -0.62), (-0.8, -0.62)])
     ])
-    return obj("Gun-0", tag="Player", layer="Player", comps=[
+    return obj("GunRig", tag="Player", layer="Player", comps=[
         comp("GunMovement", look=True, rotSpeed=3, _ignoreDistance=40, groundLayer=["Ground"]),
         comp("AudioSource", clip="travel", loop=True, playOnAwake=True, volume=0),
         comp("RigidBody", isKinematic=True, useGravity=False),
         comp("BoxCollider", isTrigger=True, size=[2.4, 2.6, 2.6], center=[0, 1.3 - h, 0.2]),
-    ], children=[gun, cart, obj("CameraTarget", [0, 1.2 - h, 14])])
+    ], children=[gun, cart])
 
 
 # ---------------------------------------------------------------------------------------------

@@ -35,7 +35,7 @@ void VirtualCamera::updateShot(float dt) {
         t->setPosition(math::lerp(t->position(), want, k));
     }
     if (Transform* aim = lookAt.get()) {
-        const Vec3 dir = aim->position() - t->position();
+        const Vec3 dir = aim->transformPoint(lookAtOffset) - t->position();
         if (glm::length(dir) > 1e-5f) {
             const Quat want = math::lookRotation(dir);
             const float k = hasShot_ ? dampFactor(aimDamping, dt) : 1.0f;
@@ -130,6 +130,7 @@ RR_REGISTER_COMPONENT(VirtualCamera, t) {
     t.field("priority", &VirtualCamera::priority);
     t.field("follow", &VirtualCamera::follow);
     t.field("lookAt", &VirtualCamera::lookAt);
+    t.field("lookAtOffset", &VirtualCamera::lookAtOffset);
     t.field("followOffset", &VirtualCamera::followOffset);
     t.field("binding", &VirtualCamera::binding);
     t.field("positionDamping", &VirtualCamera::positionDamping);

@@ -26,6 +26,8 @@ public:
     // The camera keeps followOffset from `follow` (its own transform moves) and turns to `lookAt`.
     Ref<Transform> follow;
     Ref<Transform> lookAt;
+    // The point looked at, in lookAt's own frame (ahead of a vehicle rather than at it).
+    Vec3 lookAtOffset{0};
     Vec3 followOffset{0, 0, -10};
     FollowBinding binding = FollowBinding::LockToTargetWithWorldUp;
     // Seconds to close most of the gap to the wanted position / aim (0 snaps).

@@ -21,6 +21,7 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0; // 0..31
+    std::string templateName; // the template the object was built from ("" if none), for messages
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }

@@ -12,6 +12,7 @@ LogLevel g_minimum = LogLevel::Info;
 
 const char* prefix(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";

@@ -1,5 +1,6 @@
 #pragma once
-// Info, warning and error lines on stderr, with an optional object for context.
+// Debug, info, warning and error lines on stderr, with an optional object for context. Debug
+// lines (routine traces) are dropped unless the minimum level is lowered.
 // Tests install a LogCapture to read the lines back instead of printing them.
 
 #include <ostream>
@@ -12,7 +13,7 @@ namespace rr {
 
 class GameObject;
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -76,6 +77,8 @@ void write(LogLevel level, std::string_view text, const GameObject* context = nu
 // Lines below this level are dropped (the headless game keeps Info; benchmarks raise it).
 void setMinimumLevel(LogLevel level);
 
+template <class... Args>
+void debug(std::string_view fmt, const Args&... args) { write(LogLevel::Debug, detail::formatLine(fmt, args...)); }
 template <class... Args>
 void info(std::string_view fmt, const Args&... args) { write(LogLevel::Info, detail::formatLine(fmt, args...)); }
 template <class... Args>

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace rr {
@@ -14,10 +15,20 @@ struct Pulse {
     std::uint32_t ms;
 };
 
+// A raw off/on pattern in progress.
+struct RawPattern {
+    std::vector<std::int64_t> times; // off, on, off, on, ... (ms)
+    int repeat = -1;                 // index to loop back to, or -1
+    std::size_t next = 0;            // the entry that starts when `wait` runs out
+    float wait = 0;                  // seconds until it does
+    bool playing = false;
+};
+
 struct State {
     std::function<bool(float, float, std::uint32_t)> rumble;
     std::vector<Pulse> queue;
     float wait = 0;
+    RawPattern raw;
     Event<HapticType> played;
 };
 State& state() {
@@ -76,7 +87,7 @@ void Haptics::play(HapticType t) {
     s.played.invoke(t);
     // Without a controller, a phone's pattern becomes a log line.
     if (!s.rumble || !s.rumble(0, 0, 0)) {
-        log::info("haptic: {}", name(t));
+        log::debug("haptic: {}", name(t));
         return;
     }
     std::vector<Pulse> p = pattern(t);
@@ -85,19 +96,76 @@ void Haptics::play(HapticType t) {
     s.wait = s.queue.empty() ? 0 : s.queue.front().delay;
 }
 
-void Haptics::vibrate(std::int64_t ms) {
+namespace {
+constexpr float kRawStrength = 0.8f;
+
+void buzz(std::int64_t ms) {
     State& s = state();
-    if (!s.rumble || !s.rumble(0.8f, 0.8f, static_cast<std::uint32_t>(ms < 0 ? 0 : ms)))
-        log::info("vibrate: {} ms", ms);
+    if (ms <= 0) return;
+    if (!s.rumble || !s.rumble(kRawStrength, kRawStrength, static_cast<std::uint32_t>(ms)))
+        log::debug("vibrate: {} ms", ms);
 }
+
+// Starts the pattern entries that are due; on-entries buzz for their length.
+void stepRaw(RawPattern& p, float dt) {
+    p.wait -= dt;
+    while (p.playing && p.wait <= 0) {
+        if (p.next >= p.times.size()) {
+            if (p.repeat < 0 || p.repeat >= static_cast<int>(p.times.size())) {
+                p.playing = false;
+                return;
+            }
+            p.next = static_cast<std::size_t>(p.repeat);
+        }
+        const std::int64_t ms = std::max<std::int64_t>(0, p.times[p.next]);
+        if (p.next % 2 == 1) buzz(ms);
+        ++p.next;
+        // A pattern of nothing but zeros would loop forever within one frame.
+        if (ms == 0 && p.next >= p.times.size() && p.repeat >= 0) {
+            bool allZero = true;
+            for (std::int64_t t : p.times) allZero = allZero && t <= 0;
+            if (allZero) {
+                p.playing = false;
+                return;
+            }
+        }
+        p.wait += static_cast<float>(ms) / 1000.0f;
+    }
+}
+} // namespace
+
+void Haptics::vibrate(std::int64_t ms) { buzz(ms); }
+
+void Haptics::vibrate() { buzz(kDefaultVibrateMs); }
+
+void Haptics::vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
+    RawPattern& p = state().raw;
+    p.times = pattern;
+    p.repeat = repeat;
+    p.next = 0;
+    p.wait = 0;
+    p.playing = !pattern.empty();
+    if (p.playing) stepRaw(p, 0);
+}
+
+void Haptics::cancel() {
+    State& s = state();
+    s.raw.playing = false;
+    s.queue.clear();
+    if (!s.rumble || !s.rumble(0, 0, 0)) log::debug("vibrate: cancelled");
+}
+
+bool Haptics::patternPlaying() { return state().raw.playing; }
 
 void Haptics::setRumble(std::function<bool(float, float, std::uint32_t)> rumble) {
     state().rumble = std::move(rumble);
     state().queue.clear();
+    state().raw.playing = false;
 }
 
 void Haptics::update(float dt) {
     State& s = state();
+    if (s.raw.playing) stepRaw(s.raw, dt);
     if (s.queue.empty()) return;
     s.wait -= dt;
     while (!s.queue.empty() && s.wait <= 0) {

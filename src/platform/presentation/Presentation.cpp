@@ -88,6 +88,10 @@ bool Presentation::saveScreenshot(const std::string& path, std::string& error) {
     return true;
 }
 
+void Presentation::toggleFullscreen() {
+    if (backend_) backend_->setFullscreen(!backend_->fullscreen());
+}
+
 double Presentation::seconds() const { return backend_ ? backend_->seconds() : 0.0; }
 
 const RenderStats& Presentation::stats() const {

@@ -388,6 +388,7 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
         if (!FieldCodec<std::string>::read(name, *n, ctx)) return nullptr;
     }
     GameObject* go = Runtime::get().createStagedObject(name, parent, scene);
+    if (const Json* t = json::find(*node, "$template"); t && t->is_string()) go->templateName = t->get<std::string>();
 
     auto declare = [&](const Json* idJson, IdScope* scope, const char* key) {
         if (!idJson) return true;
@@ -492,7 +493,9 @@ bool SceneLoader::buildScene(const Json& doc, LoadContext& ctx, Scene& scene, st
     return ctx.resolveFixups();
 }
 
-GameObject* instantiate(const TemplateRef& t, Transform* parent) {
+namespace {
+// Builds a template instance under `parent` with no hook run yet; null (logged) when it fails.
+GameObject* buildInstance(const TemplateRef& t, Transform* parent) {
     if (!t) {
         log::error("instantiate: the template is missing");
         return nullptr;
@@ -506,24 +509,19 @@ GameObject* instantiate(const TemplateRef& t, Transform* parent) {
         if (go) Runtime::get().discardStaged(go);
         return nullptr;
     }
-    Runtime::get().commitStaged(go);
+    return go;
+}
+} // namespace
+
+GameObject* instantiate(const TemplateRef& t, Transform* parent) {
+    GameObject* go = buildInstance(t, parent);
+    if (go) Runtime::get().commitStaged(go);
     return go;
 }
 
 GameObject* instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation, Transform* parent) {
-    if (!t) {
-        log::error("instantiate: the template is missing");
-        return nullptr;
-    }
-    LoadContext ctx(t->file());
-    Json node = {{"template", t->name()}};
-    GameObject* go = SceneLoader::buildObject(node, ctx, parent, nullptr);
-    if (!ctx.failed()) ctx.resolveFixups();
-    if (ctx.failed()) {
-        log::error("{}", ctx.error());
-        if (go) Runtime::get().discardStaged(go);
-        return nullptr;
-    }
+    GameObject* go = buildInstance(t, parent);
+    if (!go) return nullptr;
     go->transform()->setPositionAndRotation(position, rotation);
     Runtime::get().commitStaged(go);
     return go;

@@ -15,6 +15,9 @@ namespace rr {
 
 float Canvas::scaleFactor() const {
     if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    if (expand)
+        return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
+                        static_cast<float>(Screen::height()) / referenceResolution.y);
     // Blend width and height matching in log space, so halving one and doubling the other cancel.
     const float w = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
     const float h = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
@@ -238,6 +241,7 @@ RR_REGISTER_COMPONENT(Canvas, t) {
     t.field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
     t.field("referenceResolution", &Canvas::referenceResolution);
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.field("expand", &Canvas::expand);
 }
 
 RR_REGISTER_COMPONENT(CanvasGroup, t) {

@@ -33,6 +33,9 @@ public:
     bool scaleWithScreenSize = true;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
+    // Expand: ignore matchWidthOrHeight and take the smaller of the two scales, so the whole
+    // reference rect always fits on the screen (a portrait layout in a landscape window).
+    bool expand = false;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;

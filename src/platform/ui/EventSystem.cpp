@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
@@ -51,6 +52,30 @@ Graphic* EventSystem::raycast(const Vec2& screen) {
 
 bool EventSystem::isPointerOverUI(const Vec2& screen) { return raycast(screen) != nullptr; }
 bool EventSystem::isPointerOverUI() { return isPointerOverUI(Input::mousePosition()); }
+
+bool EventSystem::screenRectOf(const RectTransform& element, UiRect& out) {
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = element.transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject()->getComponent<Canvas>()) canvas = c;
+    if (!canvas || !canvas->isActiveAndEnabled()) return false;
+    Vec3 corners[4];
+    element.getWorldCorners(corners);
+    const Camera* cam = canvas->renderMode == RenderMode::WorldSpace ? Camera::main() : canvas->camera();
+    const bool projected = canvas->drawsInCamera();
+    if (projected && !cam) return false;
+    Vec2 mn(1e30f), mx(-1e30f);
+    for (const Vec3& c : corners) {
+        Vec3 p = c;
+        if (projected) {
+            p = cam->worldToScreenPoint(c);
+            if (p.z <= 0) return false;
+        }
+        mn = glm::min(mn, Vec2(p));
+        mx = glm::max(mx, Vec2(p));
+    }
+    out = {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+    return true;
+}
 
 void EventSystem::layoutAll() {
     static std::vector<Canvas*> canvases;

@@ -13,6 +13,8 @@ namespace rr {
 
 class Canvas;
 class Graphic;
+class RectTransform;
+struct UiRect;
 class Selectable;
 class ScrollRect;
 
@@ -29,6 +31,10 @@ public:
     static void layoutAll();
     // Root canvases in the order they draw (the last one is on top).
     static void canvasesInDrawOrder(std::vector<Canvas*>& out);
+    // The element's rect on the screen (pixels, origin bottom-left) as last laid out, through
+    // its canvas's projection. False when it is not under an active canvas or lies behind the
+    // canvas camera.
+    static bool screenRectOf(const RectTransform& element, UiRect& out);
     // Pixels the pointer must travel before a press on a scroll view becomes a drag.
     static float dragThreshold();
 };

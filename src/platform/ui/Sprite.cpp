@@ -83,6 +83,138 @@ void speaker(Px& o, Vec2 p, float s) {
     o.over(kWhite, cover(sdPolygon(p, {{s * 0.28f, s * 0.38f}, {s * 0.50f, s * 0.18f}, {s * 0.50f, s * 0.82f}, {s * 0.28f, s * 0.62f}})));
 }
 
+void soundOnIcon(Px& o, Vec2 p, float s) {
+    speaker(o, p, s);
+    for (int i = 0; i < 2; ++i) {
+        const float r = s * (0.16f + 0.13f * static_cast<float>(i));
+        const float arc = std::abs(sdCircle(p, {s * 0.52f, s * 0.5f}, r)) - s * 0.035f;
+        o.over(kWhite, cover(std::max(arc, -(p.x - s * 0.58f))));
+    }
+}
+void soundOffIcon(Px& o, Vec2 p, float s) {
+    speaker(o, p, s);
+    const float d = std::min(sdSegment(p, {s * 0.62f, s * 0.38f}, {s * 0.86f, s * 0.62f}, s * 0.04f),
+                             sdSegment(p, {s * 0.62f, s * 0.62f}, {s * 0.86f, s * 0.38f}, s * 0.04f));
+    o.over(kWhite, cover(d));
+}
+void phone(Px& o, Vec2 p, float s) {
+    o.over(kWhite, cover(std::abs(sdRoundBox(p, Vec2(s * 0.5f), {s * 0.17f, s * 0.3f}, s * 0.06f)) - s * 0.035f));
+}
+void vibrateOnIcon(Px& o, Vec2 p, float s) {
+    phone(o, p, s);
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = s * 0.5f + static_cast<float>(side) * s * 0.31f;
+        o.over(kWhite, cover(sdSegment(p, {x, s * 0.36f}, {x, s * 0.64f}, s * 0.03f)));
+        const float x2 = s * 0.5f + static_cast<float>(side) * s * 0.41f;
+        o.over(kWhite, cover(sdSegment(p, {x2, s * 0.42f}, {x2, s * 0.58f}, s * 0.03f)));
+    }
+}
+void vibrateOffIcon(Px& o, Vec2 p, float s) {
+    phone(o, p, s);
+    o.over(kWhite, cover(sdSegment(p, {s * 0.22f, s * 0.2f}, {s * 0.78f, s * 0.8f}, s * 0.04f)));
+}
+
+// A chunky round switch: a darker lip, the face in `face`, the icon shrunk into the middle.
+void toggle(Px& o, Vec2 p, float s, const Color& face, void (*icon)(Px&, Vec2, float)) {
+    const Vec2 c(s * 0.5f);
+    o.over(Color(face.r * 0.72f, face.g * 0.72f, face.b * 0.78f, 1), cover(sdCircle(p, c - Vec2(0, 3), s * 0.5f - 2)));
+    o.over(face, cover(sdCircle(p, c + Vec2(0, 3), s * 0.5f - 6)));
+    o.over(Color(1, 1, 1, 0.22f), cover(sdCircle(p, c + Vec2(-s * 0.14f, s * 0.16f), s * 0.14f)));
+    icon(o, (p - c) / 0.62f + c, s);
+}
+
+// The lose panel's ragdoll, knocked out: shirt colour and hat change with the band of levels.
+void prance(Px& o, Vec2 p, float s, int band) {
+    static const Color shirts[] = {Color::fromHex(0xff5a5f), Color::fromHex(0x4d9dff), Color::fromHex(0x58c96b),
+                                   Color::fromHex(0xb36bff), Color::fromHex(0xff9f1c), Color::fromHex(0x2d3150)};
+    const Color shirt = shirts[band % 6];
+    const Color skin = Color::fromHex(0xffd2a8);
+    const Color ink = kInk;
+    // Tilted over: everything is drawn in a frame turned by 12 degrees.
+    const float a = 0.21f;
+    const Vec2 c(s * 0.5f);
+    const Vec2 q = c + Vec2(std::cos(a) * (p.x - c.x) - std::sin(a) * (p.y - c.y),
+                            std::sin(a) * (p.x - c.x) + std::cos(a) * (p.y - c.y));
+    const float body = sdRoundBox(q, {s * 0.5f, s * 0.3f}, {s * 0.2f, s * 0.17f}, s * 0.09f);
+    const float arms = std::min(sdSegment(q, {s * 0.3f, s * 0.38f}, {s * 0.14f, s * 0.22f}, s * 0.05f),
+                                sdSegment(q, {s * 0.7f, s * 0.38f}, {s * 0.86f, s * 0.5f}, s * 0.05f));
+    const float head = sdCircle(q, {s * 0.5f, s * 0.62f}, s * 0.2f);
+    o.over(ink, cover(std::min({body, arms, head}) - 6));
+    o.over(shirt, cover(std::min(body, arms)));
+    o.over(skin, cover(head));
+    for (float ex : {0.42f, 0.58f}) {
+        const Vec2 e(s * ex, s * 0.64f);
+        const float k = s * 0.035f;
+        o.over(ink, cover(std::min(sdSegment(q, e - Vec2(k), e + Vec2(k), s * 0.012f),
+                                   sdSegment(q, e + Vec2(-k, k), e + Vec2(k, -k), s * 0.012f))));
+    }
+    o.over(ink, cover(std::abs(sdCircle(q, {s * 0.5f, s * 0.5f}, s * 0.05f)) - s * 0.01f));
+    switch (band) {
+    case 1: // a cap
+        o.over(Color::fromHex(0x4d9dff), cover(std::max(sdCircle(q, {s * 0.5f, s * 0.74f}, s * 0.17f), -(q.y - s * 0.76f))));
+        o.over(Color::fromHex(0x2d6fd6), cover(sdRoundBox(q, {s * 0.64f, s * 0.77f}, {s * 0.12f, s * 0.02f}, s * 0.02f)));
+        break;
+    case 2: // a bandana
+        o.over(Color::fromHex(0xff5a5f), cover(sdRoundBox(q, {s * 0.5f, s * 0.74f}, {s * 0.2f, s * 0.04f}, s * 0.03f)));
+        break;
+    case 3: // a helmet
+        o.over(Color::fromHex(0x8a93a8), cover(std::max(sdCircle(q, {s * 0.5f, s * 0.66f}, s * 0.22f), -(q.y - s * 0.7f))));
+        break;
+    case 4: // horns
+        o.over(kWhite, cover(sdPolygon(q, {{s * 0.34f, s * 0.76f}, {s * 0.26f, s * 0.92f}, {s * 0.4f, s * 0.8f}})));
+        o.over(kWhite, cover(sdPolygon(q, {{s * 0.66f, s * 0.76f}, {s * 0.74f, s * 0.92f}, {s * 0.6f, s * 0.8f}})));
+        break;
+    case 5: // the crown
+        o.over(kGold, cover(sdPolygon(q, {{s * 0.36f, s * 0.78f}, {s * 0.64f, s * 0.78f}, {s * 0.68f, s * 0.94f},
+                                          {s * 0.58f, s * 0.86f}, {s * 0.5f, s * 0.96f}, {s * 0.42f, s * 0.86f},
+                                          {s * 0.32f, s * 0.94f}})));
+        break;
+    default: break;
+    }
+    // Little stars circling the knocked-out head.
+    for (int i = 0; i < 3; ++i) {
+        const float t = static_cast<float>(i) * 2.1f;
+        const Vec2 st(s * 0.5f + std::cos(t) * s * 0.26f, s * 0.86f + std::sin(t) * s * 0.05f);
+        o.over(kGold, cover(sdPolygon(p, starPoints(st, s * 0.05f, s * 0.022f, 5))));
+    }
+}
+
+// Gun icons: side views on a 256 x 128 canvas, barrel to the right, outlined in ink.
+using Shape = std::function<float(Vec2)>;
+void outlined(Px& o, Vec2 p, const Shape& d, const Color& c) {
+    o.over(kInk, cover(d(p) - 5));
+    o.over(c, cover(d(p)));
+}
+void gunCrossbow(Px& o, Vec2 p) {
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {86, 62}, {58, 16}, 10); }, Color::fromHex(0x5b6cff));
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {40, 48}, {26, 20}, 10); }, Color::fromHex(0x2d3150));
+    outlined(o, p, [](Vec2 q) { return std::abs(sdCircle(q, {214, 64}, 46)) - 7 + std::max(0.0f, 184 - q.x); },
+             Color::fromHex(0xe9a860));
+    o.over(Color::fromHex(0xffcc33), cover(sdSegment(p, {196, 20}, {196, 108}, 2.5f)));
+    outlined(o, p, [](Vec2 q) { return sdSegment(q, {110, 70}, {238, 70}, 5); }, kGold);
+}
+void gunBlaster(Px& o, Vec2 p) {
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {110, 70}, {74, 26}, 16); }, Color::fromHex(0xff8a2b));
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {64, 34}, {18, 30}, 10); }, Color::fromHex(0x2fb7ff));
+    outlined(o, p, [](Vec2 q) { return sdCircle(q, {118, 70}, 30); }, Color::fromHex(0x2fb7ff));
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {214, 76}, {30, 12}, 6); }, Color::fromHex(0x2fb7ff));
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {244, 76}, {6, 18}, 4); }, Color::fromHex(0xffd43b));
+    o.over(Color(1, 1, 1, 0.45f), cover(sdSegment(p, {60, 86}, {150, 86}, 4)));
+}
+void gunHarpoon(Px& o, Vec2 p) {
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {120, 70}, {80, 12}, 10); }, Color::fromHex(0x20c5a0));
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {38, 58}, {22, 22}, 8); }, Color::fromHex(0x2d3150));
+    outlined(o, p, [](Vec2 q) { return sdPolygon(q, {{200, 56}, {250, 70}, {200, 84}, {214, 70}}); }, Color::fromHex(0xc9d1e0));
+    outlined(o, p, [](Vec2 q) { return sdCircle(q, {110, 46}, 16); }, Color::fromHex(0xffcc33));
+}
+void gunCannon(Px& o, Vec2 p) {
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {70, 44}, {50, 26}, 12); }, Color::fromHex(0x2d3150));
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {160, 70}, {80, 30}, 22); }, Color::fromHex(0xff4d5e));
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {128, 70}, {7, 34}, 4); }, kGold);
+    outlined(o, p, [](Vec2 q) { return sdRoundBox(q, {226, 70}, {7, 34}, 4); }, kGold);
+    outlined(o, p, [](Vec2 q) { return sdCircle(q, {70, 86}, 18); }, Color::fromHex(0xffcc33));
+}
+
 const std::vector<Def>& defs() {
     static const std::vector<Def> d = {
         {"white", 8, 8, {0, 0, 0, 0}, [](Px& o, Vec2, float) { o.over(kWhite, 1); }},
@@ -179,33 +311,10 @@ const std::vector<Def>& defs() {
              const float d = glm::length(q) - (s * 0.36f + teeth);
              o.over(kWhite, cover(std::max(d, -(glm::length(q) - s * 0.14f))));
          }},
-        {"sound_on", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
-             speaker(o, p, s);
-             for (int i = 0; i < 2; ++i) {
-                 const float r = s * (0.16f + 0.13f * static_cast<float>(i));
-                 const float arc = std::abs(sdCircle(p, {s * 0.52f, s * 0.5f}, r)) - s * 0.035f;
-                 o.over(kWhite, cover(std::max(arc, -(p.x - s * 0.58f))));
-             }
-         }},
-        {"sound_off", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
-             speaker(o, p, s);
-             const float d = std::min(sdSegment(p, {s * 0.62f, s * 0.38f}, {s * 0.86f, s * 0.62f}, s * 0.04f),
-                                      sdSegment(p, {s * 0.62f, s * 0.62f}, {s * 0.86f, s * 0.38f}, s * 0.04f));
-             o.over(kWhite, cover(d));
-         }},
-        {"vibrate_on", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
-             o.over(kWhite, cover(std::abs(sdRoundBox(p, Vec2(s * 0.5f), {s * 0.17f, s * 0.3f}, s * 0.06f)) - s * 0.035f));
-             for (int side = -1; side <= 1; side += 2) {
-                 const float x = s * 0.5f + static_cast<float>(side) * s * 0.31f;
-                 o.over(kWhite, cover(sdSegment(p, {x, s * 0.36f}, {x, s * 0.64f}, s * 0.03f)));
-                 const float x2 = s * 0.5f + static_cast<float>(side) * s * 0.41f;
-                 o.over(kWhite, cover(sdSegment(p, {x2, s * 0.42f}, {x2, s * 0.58f}, s * 0.03f)));
-             }
-         }},
-        {"vibrate_off", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
-             o.over(kWhite, cover(std::abs(sdRoundBox(p, Vec2(s * 0.5f), {s * 0.17f, s * 0.3f}, s * 0.06f)) - s * 0.035f));
-             o.over(kWhite, cover(sdSegment(p, {s * 0.22f, s * 0.2f}, {s * 0.78f, s * 0.8f}, s * 0.04f)));
-         }},
+        {"sound_on", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { soundOnIcon(o, p, s); }},
+        {"sound_off", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { soundOffIcon(o, p, s); }},
+        {"vibrate_on", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { vibrateOnIcon(o, p, s); }},
+        {"vibrate_off", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { vibrateOffIcon(o, p, s); }},
         {"hand", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
              // A pointing hand: palm, index finger up, thumb; dark outline so it reads on any art.
              const float d = std::min({sdRoundBox(p, {s * 0.52f, s * 0.3f}, {s * 0.2f, s * 0.18f}, s * 0.1f),
@@ -251,6 +360,46 @@ const std::vector<Def>& defs() {
              o.over(kGoldDark, cover(sdPolygon(p, c) - 4));
              o.over(kGold, cover(sdPolygon(p, c) + 2));
          }},
+        {"toggle_sound_on", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { toggle(o, p, s, Color::fromHex(0x4d9dff), soundOnIcon); }},
+        {"toggle_sound_off", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { toggle(o, p, s, Color::fromHex(0x9aa3b5), soundOffIcon); }},
+        {"toggle_vibrate_on", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { toggle(o, p, s, Color::fromHex(0x45d16b), vibrateOnIcon); }},
+        {"toggle_vibrate_off", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { toggle(o, p, s, Color::fromHex(0x9aa3b5), vibrateOffIcon); }},
+        {"rays", 256, 256, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
+             // A sunburst behind a reward: twelve soft wedges fading out from the middle.
+             const Vec2 q = p - Vec2(s * 0.5f);
+             const float r = glm::length(q) / (s * 0.5f);
+             const float wedge = std::cos(std::atan2(q.y, q.x) * 12.0f);
+             const float fall = math::clamp01(1 - r);
+             o.over(kWhite, math::clamp01(wedge * 3.0f) * fall * fall);
+         }},
+        {"ribbon", 320, 120, {84, 0, 84, 0}, [](Px& o, Vec2 p, float) {
+             // A banner with folded tails; tinted by the image colour.
+             const float tails = std::min(sdPolygon(p, {{4, 20}, {70, 20}, {70, 84}, {4, 84}, {30, 52}}),
+                                          sdPolygon(p, {{316, 20}, {250, 20}, {250, 84}, {316, 84}, {290, 52}}));
+             o.over(Color(0.7f, 0.7f, 0.74f), cover(tails));
+             o.over(kWhite, cover(sdRoundBox(p, {160, 62}, {112, 46}, 12)));
+         }},
+        {"prance_0", 256, 256, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { prance(o, p, s, 0); }},
+        {"prance_1", 256, 256, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { prance(o, p, s, 1); }},
+        {"prance_2", 256, 256, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { prance(o, p, s, 2); }},
+        {"prance_3", 256, 256, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { prance(o, p, s, 3); }},
+        {"prance_4", 256, 256, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { prance(o, p, s, 4); }},
+        {"prance_5", 256, 256, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) { prance(o, p, s, 5); }},
+        {"gun_crossbow", 256, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float) { gunCrossbow(o, p); }},
+        {"gun_blaster", 256, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float) { gunBlaster(o, p); }},
+        {"gun_harpoon", 256, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float) { gunHarpoon(o, p); }},
+        {"gun_cannon", 256, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float) { gunCannon(o, p); }},
+        {"hook", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
+             // A grappling hook: shank, ring and two barbed flukes.
+             const float shank = sdSegment(p, {s * 0.5f, s * 0.3f}, {s * 0.5f, s * 0.82f}, s * 0.05f);
+             const float ring = std::abs(sdCircle(p, {s * 0.5f, s * 0.88f}, s * 0.07f)) - s * 0.03f;
+             const float arc = std::max(std::abs(sdCircle(p, {s * 0.5f, s * 0.36f}, s * 0.24f)) - s * 0.05f, p.y - s * 0.36f);
+             const float barbs = std::min(sdPolygon(p, {{s * 0.2f, s * 0.36f}, {s * 0.3f, s * 0.52f}, {s * 0.32f, s * 0.36f}}),
+                                          sdPolygon(p, {{s * 0.8f, s * 0.36f}, {s * 0.7f, s * 0.52f}, {s * 0.68f, s * 0.36f}}));
+             const float d = std::min({shank, ring, arc, barbs});
+             o.over(kInk, cover(d - 6));
+             o.over(Color::fromHex(0xc9d1e0), cover(d));
+         }},
         {"skull", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
              o.over(kWhite, cover(std::min(sdCircle(p, {s * 0.5f, s * 0.56f}, s * 0.34f),
                                            sdRoundBox(p, {s * 0.5f, s * 0.24f}, {s * 0.18f, s * 0.12f}, 6))));
@@ -263,7 +412,7 @@ const std::vector<Def>& defs() {
 }
 
 struct Atlas {
-    static constexpr int kSize = 1024;
+    static constexpr int kSize = 2048;
     std::map<std::string, SpriteRef, std::less<>> sprites;
     std::vector<const Def*> order;
     std::vector<Vec2> origin; // pixel origin of each sprite in the atlas

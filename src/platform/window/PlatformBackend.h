@@ -17,6 +17,9 @@ struct WindowSettings {
     int width = 540;
     int height = 960;
     bool resizable = true;
+    // A resized window snaps back to the width : height of its first size (portrait stays
+    // portrait); fullscreen fills the display whatever its shape.
+    bool keepAspect = true;
     bool vsync = true;
 };
 
@@ -52,6 +55,10 @@ public:
     // running it), so everything after the loop belongs in `done`, which may destroy the
     // back-end.
     virtual void runLoop(std::function<bool()> frame, std::function<void()> done) = 0;
+    // Fills the display (desktop fullscreen) or goes back to the window; back-ends without
+    // windows ignore it.
+    virtual void setFullscreen(bool /*on*/) {}
+    virtual bool fullscreen() const { return false; }
 };
 
 // The SDL2 back-end (desktop, Android). Honours SDL_VIDEODRIVER=offscreen for display-less runs.

@@ -5,6 +5,7 @@ namespace rr {
 namespace {
 int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
+bool g_focused = true;
 } // namespace
 
 int Screen::width() { return g_width; }
@@ -20,6 +21,20 @@ void Screen::setSize(int width, int height) {
 void Screen::reset() {
     g_width = kDefaultWidth;
     g_height = kDefaultHeight;
+    g_focused = true;
+}
+
+bool Screen::hasFocus() { return g_focused; }
+
+void Screen::setFocus(bool focused) {
+    if (focused == g_focused) return;
+    g_focused = focused;
+    focusChanged().invoke(focused);
+}
+
+Event<bool>& Screen::focusChanged() {
+    static Event<bool> event;
+    return event;
 }
 
 } // namespace rr

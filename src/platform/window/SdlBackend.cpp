@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace rr {
@@ -103,6 +104,8 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
+        keepAspect_ = settings.keepAspect;
+        aspect_ = static_cast<float>(settings.width) / static_cast<float>(settings.height);
         SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
         syncScreen();
         log::info("window {}x{} ({} video driver)", Screen::width(), Screen::height(), SDL_GetCurrentVideoDriver());
@@ -129,8 +132,13 @@ public:
             switch (e.type) {
             case SDL_QUIT: keepRunning = false; break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED) keepAspect(e.window.data1, e.window.data2);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncScreen();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::releaseAll();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    Input::releaseAll();
+                    Screen::setFocus(false);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Screen::setFocus(true);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) Input::movePointer(fromWindow(e.motion.x, e.motion.y));
@@ -192,6 +200,15 @@ public:
         done();
     }
 
+    void setFullscreen(bool on) override {
+        if (!window_ || on == fullscreen()) return;
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        syncScreen();
+    }
+    bool fullscreen() const override {
+        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+
     bool isGles() const override { return gles_; }
     bool presentsToScreen() const override {
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -199,6 +216,16 @@ public:
     }
 
 private:
+    // A drag that changed the shape: keep the dimension the player moved most, fit the other.
+    void keepAspect(int w, int h) {
+        if (!keepAspect_ || fullscreen() || w <= 0 || h <= 0 || aspect_ <= 0) return;
+        const int fitW = static_cast<int>(static_cast<float>(h) * aspect_ + 0.5f);
+        const int fitH = static_cast<int>(static_cast<float>(w) / aspect_ + 0.5f);
+        if (std::abs(fitW - w) <= 1 || std::abs(fitH - h) <= 1) return;
+        const bool widthMoved = std::abs(w - windowW_) >= std::abs(h - windowH_);
+        if (widthMoved) SDL_SetWindowSize(window_, w, fitH);
+        else SDL_SetWindowSize(window_, fitW, h);
+    }
     void syncScreen() {
         int w = 0, h = 0;
         drawableSize(w, h);
@@ -222,6 +249,8 @@ private:
     bool videoStarted_ = false;
     bool controllersStarted_ = false;
     bool gles_ = false;
+    bool keepAspect_ = true;
+    float aspect_ = 0;
 };
 
 } // namespace

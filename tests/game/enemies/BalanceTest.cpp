@@ -2,14 +2,17 @@
 // drives, the ground check's switching between held and limp, the barrel impact, the one jump,
 // landing and the pose reset.
 
-#include "RagdollFixture.h"
+#include "game/support/RagdollFixture.h"
 
 #include "enemies/FeetContact.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/SceneManager.h"
 #include "platform/time/Random.h"
 #include "platform/tween/Tween.h"
+#include "services/GameConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,11 +47,11 @@ TEST_F(BalanceTest, TheTemplateHasTheLayoutTheControllerReliesOn) {
     ASSERT_TRUE(apr);
     GameObject* character = apr->gameObject();
     EXPECT_EQ(character->tag, "Enemy");
-    struct Part {
+    struct Expected {
         const char* name;
         const char* tag;
     };
-    const Part parts[kPartTableSize] = {
+    const Expected parts[kPartTableSize] = {
         {"APR_Root", "Root"},           {"APR_Body", "Body"},           {"APR_Head", "Head"},
         {"APR_UpperRightArm", "HandR"}, {"APR_LowerRightArm", "HandR"}, {"APR_RightHand", "HandR"},
         {"APR_UpperLeftArm", "HandL"},  {"APR_LowerLeftArm", "HandL"},  {"APR_LeftHand", "HandL"},
@@ -70,7 +73,7 @@ TEST_F(BalanceTest, TheTemplateHasTheLayoutTheControllerReliesOn) {
     // The joint list follows BodyParts, which is not the part table's order.
     ASSERT_EQ(apr->configurableJoint.size(), std::size_t(kBodyPartCount));
     for (int j = 0; j < kBodyPartCount; ++j) {
-        GameObject* owner = apr->rb[std::size_t(kPartTableIndex[std::size_t(j)])]->gameObject();
+        GameObject* owner = apr->rb[slot(partOf(bodyPartAt(j)))]->gameObject();
         EXPECT_EQ(apr->joint(j), owner->getComponent<ConfigurableJoint>()) << "joint " << j;
         EXPECT_EQ(apr->APR_Parts[std::size_t(j)].get(), owner);
     }
@@ -282,7 +285,7 @@ TEST_F(BalanceTest, ThrownOffTheGroundItGoesLimpAndGetsUpWhenSlowOverGround) {
 TEST_F(BalanceTest, GoingLimpDuringTheIdleSwayDropsTheHeadWithTheBody) {
     APRController* apr = spawn(Vec3(0));
     seconds(1.5f);
-    ASSERT_TRUE(tween::isTweening(kIdleSwayTweenId));
+    ASSERT_TRUE(tween::isTweening(tween_id::EnemyHeadSway));
     apr->ActivateRagdoll(); // as the death sequence does, before any pursuit
     float fastest = 0, widest = 0;
     for (int f = 0; f < 240; ++f) {
@@ -304,10 +307,61 @@ TEST_F(BalanceTest, GoingLimpDuringTheIdleSwayDropsTheHeadWithTheBody) {
     EXPECT_LT(drift, 0.005f);
 }
 
+TEST_F(BalanceTest, EveryShippedCharacterSetsUpWithoutAWarning) {
+    for (const char* name : {"EnemyBasic", "EnemyGrunt", "EnemyBlue", "EnemyArmed", "EnemyBalloon", "EnemyBoss"}) {
+        LogCapture logs;
+        ASSERT_TRUE(spawn(Vec3(0), name)) << name;
+        frames(2);
+        for (const LogLine& line : logs.lines()) EXPECT_NE(line.level, LogLevel::Warning) << name << ": " << line.text;
+    }
+}
+
+TEST_F(BalanceTest, ABrokenTemplateIsNamedWithWhatItLacks) {
+    // Root, body and head only; the body has lost its joint.
+    std::string err;
+    ASSERT_TRUE(Resources::templateFromString("HalfCharacter", R"({
+        "id": "self", "name": "Half", "tag": "Enemy", "components": [
+          {"type": "Enemy"},
+          {"type": "APRController", "fields": {"Root": "#root", "Body": "#body", "Head": "#head"}}],
+        "children": [
+          {"id": "root", "name": "APR_Root", "tag": "Root", "components": [
+              {"type": "RigidBody"}, {"type": "BoxCollider"}, {"type": "ConfigurableJoint"}],
+           "children": [{"name": "LockHelper"}, {"name": "HandAnchor", "components": [{"type": "RigidBody", "fields": {"isKinematic": true}}]}]},
+          {"id": "body", "name": "APR_Body", "tag": "Body", "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]},
+          {"id": "head", "name": "APR_Head", "tag": "Head", "components": [
+              {"type": "RigidBody"}, {"type": "SphereCollider"}, {"type": "ConfigurableJoint", "fields": {"connectedBody": "#body"}}]}]})",
+                                            err))
+        << err;
+    LogCapture logs;
+    APRController* apr = spawn(Vec3(0), "HalfCharacter");
+    ASSERT_TRUE(apr);
+    frames(2);
+    const char* expected[] = {
+        "character template \"HalfCharacter\": part APR_Body has no configurable joint",
+        "character template \"HalfCharacter\": no part object for UpperRightArm",
+        "character template \"HalfCharacter\": no part object for LeftFoot",
+        "character template \"HalfCharacter\": child 3 is not a part with a rigid body; the part table wants "
+        "APR_UpperRightArm there",
+        "character template \"HalfCharacter\": child 14 is not a part with a rigid body; the part table wants "
+        "APR_LeftFoot there",
+        "no RightHand body",
+        "character template \"HalfCharacter\": part APR_Head has no stun effect",
+        "character template \"HalfCharacter\": part APR_Head has no second child to mark the end of its idle sway",
+        "(object \"Half\")",
+    };
+    for (const char* text : expected) EXPECT_TRUE(logs.contains(text, LogLevel::Warning)) << text;
+    EXPECT_FALSE(logs.contains("APR_Root has no")) << "the root has its joint and both children";
+    EXPECT_FALSE(logs.contains("no part object for Head")) << "the head is there";
+    // Set up as far as it goes: what is there works.
+    EXPECT_TRUE(apr->joint(BodyParts::Head));
+    EXPECT_FALSE(apr->joint(BodyParts::Body));
+    EXPECT_EQ(apr->gameObject()->getComponent<Enemy>()->Head.get(), apr->Head->transform());
+}
+
 TEST_F(BalanceTest, ShownByItsStageWhileSwayingItScalesInWhole) {
     APRController* apr = spawn(Vec3(0));
     seconds(1.5f);
-    ASSERT_TRUE(tween::isTweening(kIdleSwayTweenId));
+    ASSERT_TRUE(tween::isTweening(tween_id::EnemyHeadSway));
     Enemy* enemy = apr->gameObject()->getComponent<Enemy>();
     const float neck = glm::distance(apr->Head->transform()->position(), apr->Body->transform()->position());
     enemy->SetActiveMeshes(true); // the stage reveals it: scaled from 0.1 while kinematic
@@ -321,6 +375,21 @@ TEST_F(BalanceTest, ShownByItsStageWhileSwayingItScalesInWhole) {
     EXPECT_NEAR(apr->transform()->localScale().x, 1, 1e-4f);
     EXPECT_LT(widestJointGap(apr), 0.02f);
     EXPECT_GT(uprightness(apr), 0.99f);
+}
+
+TEST_F(BalanceTest, ShownByItsStageEveryPartIsKinematicUntilTheScaleInEnds) {
+    APRController* apr = spawn(Vec3(0));
+    frames(2);
+    Enemy* enemy = apr->gameObject()->getComponent<Enemy>();
+    ASSERT_TRUE(part(apr, 0)->gameObject()->compareTag("Root"));
+    enemy->SetActiveMeshes(true);
+    for (int f = 0; f < 25; ++f) {
+        frames(1);
+        for (std::size_t k = 0; k < apr->rb.size(); ++k)
+            ASSERT_TRUE(apr->rb[k]->isKinematic) << "part " << k << ", frame " << f << " of the scale-in";
+    }
+    seconds(0.2f);
+    for (std::size_t k = 0; k < apr->rb.size(); ++k) EXPECT_FALSE(apr->rb[k]->isKinematic) << "part " << k;
 }
 
 TEST_F(BalanceTest, BarrelImpactBreaksTheFirstEightToTenJointsOnce) {

@@ -1,6 +1,6 @@
 // Pursuit: the reach check starts the walk, the catch check loses the level, bosses leap once.
 
-#include "CombatFixture.h"
+#include "game/support/CombatFixture.h"
 
 #include "enemies/FollowPlayer.h"
 

@@ -1,7 +1,7 @@
 // The ends of a character: the death sequence and its timing, massive impacts, balloons, the
 // root hit's clutch and launch, and falling out of the level.
 
-#include "CombatFixture.h"
+#include "game/support/CombatFixture.h"
 
 #include "enemies/EnemyBaloonPart.h"
 #include "level/GX_LevelInfo.h"

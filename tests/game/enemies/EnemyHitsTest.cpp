@@ -1,6 +1,6 @@
 // Hits on enemy parts: limb loss and its ranges, weapons, head shots, leg kills, body hits.
 
-#include "CombatFixture.h"
+#include "game/support/CombatFixture.h"
 
 #include "enemies/EnemyRandomWeapon.h"
 #include "level/GX_LevelInfo.h"

@@ -1,6 +1,6 @@
 // Faces and emotes: a gesture draws a material once per change; bubbles pop above the character.
 
-#include "CombatFixture.h"
+#include "game/support/CombatFixture.h"
 
 #include "enemies/ChangeFace.h"
 #include "enemies/EmoteController.h"

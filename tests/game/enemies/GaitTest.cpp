@@ -2,11 +2,12 @@
 // alternating steps, turning toward the player, the stun, the idle sway and the shared speed
 // factor.
 
-#include "RagdollFixture.h"
+#include "game/support/RagdollFixture.h"
 
 #include "enemies/FollowPlayer.h"
 #include "platform/core/Runtime.h"
 #include "platform/tween/Tween.h"
+#include "services/GameConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,16 +248,16 @@ TEST_F(GaitTest, InitMoveStopsTheIdleSwayOfEveryCharacter) {
     APRController* a = spawn(Vec3(-2, 0, 0));
     APRController* b = spawn(Vec3(2, 0, 0));
     seconds(0.9f);
-    EXPECT_FALSE(tween::isTweening(kIdleSwayTweenId)) << "the sway waits a second";
+    EXPECT_FALSE(tween::isTweening(tween_id::EnemyHeadSway)) << "the sway waits a second";
     seconds(0.3f);
-    EXPECT_TRUE(tween::isTweening(kIdleSwayTweenId));
+    EXPECT_TRUE(tween::isTweening(tween_id::EnemyHeadSway));
     // b's head follows its sway: it moves while the body stands.
     const Vec3 swaying = b->Head->transform()->position();
     seconds(0.5f);
     EXPECT_GT(glm::distance(b->Head->transform()->position(), swaying), 0.01f);
 
     a->InitMove(target());
-    EXPECT_FALSE(tween::isTweening(kIdleSwayTweenId)) << "a's start stopped b's sway as well";
+    EXPECT_FALSE(tween::isTweening(tween_id::EnemyHeadSway)) << "a's start stopped b's sway as well";
     EXPECT_TRUE(a->MoveOn);
     EXPECT_FALSE(b->MoveOn);
     EXPECT_EQ(a->PLAYER.get(), target());
@@ -269,7 +270,7 @@ TEST_F(GaitTest, WalkingBeforeTheSwayBeganKeepsTheHeadOnTheBody) {
     apr->InitLockOn(target());
     apr->InitMove(target());
     seconds(1);
-    ASSERT_TRUE(tween::isTweening(kIdleSwayTweenId)) << "the sway started after the walk";
+    ASSERT_TRUE(tween::isTweening(tween_id::EnemyHeadSway)) << "the sway started after the walk";
     const Vec3 start = root(apr)->position();
     float widest = 0;
     for (int f = 0; f < 180; ++f) {

@@ -2,7 +2,7 @@
 // controller: the lock-on armed a second in, the walk started when the rig is in reach, the
 // level lost when the body reaches the rig.
 
-#include "RagdollFixture.h"
+#include "game/support/RagdollFixture.h"
 
 #include "enemies/FollowPlayer.h"
 #include "platform/core/Runtime.h"

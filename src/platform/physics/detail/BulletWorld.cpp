@@ -624,7 +624,8 @@ void World::rebuildColliderShape(ColliderRec& c) {
     // A primitive of the kind the collider already has is made again in the same storage: a
     // collider whose object is scaled (an enemy scaling in) is rebuilt every step of the scale.
     auto primitive = [&c]<class S, class... Args>(std::type_identity<S>, Args... args) -> S& {
-        if (c.shape && typeid(*c.shape) == typeid(S)) {
+        const btCollisionShape* current = c.shape.get();
+        if (current && typeid(*current) == typeid(S)) {
             S* at = static_cast<S*>(c.shape.get());
             at->~S();
             new (at) S(args...);

@@ -1,4 +1,4 @@
-#include "SpineFixture.h"
+#include "game/support/LevelFixture.h"
 
 #include "platform/save/SaveStore.h"
 #include "services/GX_ObjectPooler.h"
@@ -8,24 +8,24 @@
 
 namespace rr::test {
 
-void SpineFixture::SetUp() {
+void LevelFixture::SetUp() {
     RuntimeFixture::SetUp();
     saveDir = (std::filesystem::temp_directory_path() /
-               ("rr-spine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+               ("rr-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                   .string();
     std::filesystem::remove_all(saveDir);
     SaveStore::configure(saveDir);
     reachedToken_ = GunMovement::OnReachedPoint.subscribe([this](int p) { reached.push_back(p); });
 }
 
-void SpineFixture::TearDown() {
+void LevelFixture::TearDown() {
     GunMovement::OnReachedPoint.unsubscribe(reachedToken_);
     RuntimeFixture::TearDown();
     GX_ObjectPooler::Instance.reset();
     std::filesystem::remove_all(saveDir);
 }
 
-void SpineFixture::load(const LevelSpec& spec) {
+void LevelFixture::load(const LevelSpec& spec) {
     std::ostringstream s;
     s << R"({"objects": [)";
     s << R"({"id": "gm", "name": "GameManager", "components": [{"type": "GameManager", "fields": {"_SuperPowerData": "#gm", "AllColor": ["#FF0000", "#00FF00"]}}, {"type": "GX_SuperPowerData"}]},)";
@@ -37,7 +37,9 @@ void SpineFixture::load(const LevelSpec& spec) {
     for (int w = 0; w < spec.waypoints; ++w)
         s << (w ? "," : "") << R"({"name": "W)" << w << R"(", "position": [0, 0, )" << w * spec.spacing << "]}";
     s << "]},";
-    const int stages = spec.enemiesPerStage.empty() ? spec.waypoints : static_cast<int>(spec.enemiesPerStage.size());
+    const int stages = spec.noStages                 ? 0
+                       : spec.enemiesPerStage.empty() ? spec.waypoints
+                                                      : static_cast<int>(spec.enemiesPerStage.size());
     s << R"({"id": "enemies", "name": "Enemies", "children": [)";
     bool first = true;
     for (int st = 0; st < stages; ++st) {
@@ -64,18 +66,18 @@ void SpineFixture::load(const LevelSpec& spec) {
         s << R"(,{"id": "rig", "name": "Gun-0", "tag": "Player", "components": [{"type": "GunMovement", "fields": {"look": true, "rotSpeed": 4, "_ignoreDistance": 30}}]})";
     if (!spec.extraObjects.empty()) s << "," << spec.extraObjects;
     s << "]}";
-    ASSERT_TRUE(SceneManager::loadFromString(s.str(), "spine-fixture.json")) << SceneManager::lastError();
+    ASSERT_TRUE(SceneManager::loadFromString(s.str(), "level-fixture.json")) << SceneManager::lastError();
     if (UiManager::instance && spec.withRig) UiManager::instance->playerMovement = rig();
 }
 
-GunMovement* SpineFixture::rig() const {
+GunMovement* LevelFixture::rig() const {
     GameObject* go = runtime->find("Gun-0");
     return go ? go->getComponent<GunMovement>() : nullptr;
 }
 
-void SpineFixture::play() { UiManager::instance->OnPlayBtn(); }
+void LevelFixture::play() { UiManager::instance->OnPlayBtn(); }
 
-Enemy* SpineFixture::enemy(int stage, int place) const {
+Enemy* LevelFixture::enemy(int stage, int place) const {
     GameObject* go = runtime->find("Enemy " + std::to_string(stage) + "_" + std::to_string(place));
     return go ? go->getComponent<Enemy>() : nullptr;
 }

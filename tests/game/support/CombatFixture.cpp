@@ -1,4 +1,4 @@
-#include "CombatFixture.h"
+#include "game/support/CombatFixture.h"
 
 #include "platform/save/SaveStore.h"
 #include "platform/scenefile/SceneLoader.h"

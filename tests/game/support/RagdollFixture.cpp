@@ -1,4 +1,4 @@
-#include "RagdollFixture.h"
+#include "game/support/RagdollFixture.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"

@@ -1,6 +1,6 @@
-// The level spine: stage numbering and hiding, stop occupancy, the rig's travel, win and loss.
+// The level flow: stage numbering and hiding, stop occupancy, the rig's travel, win and loss.
 
-#include "SpineFixture.h"
+#include "game/support/LevelFixture.h"
 
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Log.h"
@@ -13,9 +13,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class LevelSpineTest : public SpineFixture {};
+class LevelFlowTest : public LevelFixture {};
 
-TEST_F(LevelSpineTest, StagesNumberEnemiesAndHideLaterStages) {
+TEST_F(LevelFlowTest, StagesNumberEnemiesAndHideLaterStages) {
     LevelSpec spec;
     spec.waypoints = 5;
     spec.enemiesPerStage = {2, 0, 3, 1};
@@ -52,7 +52,7 @@ TEST_F(LevelSpineTest, StagesNumberEnemiesAndHideLaterStages) {
     EXPECT_EQ(enemy(3, 0)->gameObject()->layer, hidden);
 }
 
-TEST_F(LevelSpineTest, WithoutHidingNothingIsHiddenAndNoHandlerIsAdded) {
+TEST_F(LevelFlowTest, WithoutHidingNothingIsHiddenAndNoHandlerIsAdded) {
     LevelSpec spec;
     spec.enemiesPerStage = {2, 0, 3, 1};
     const std::size_t before = GunMovement::OnReachedPoint.count();
@@ -62,7 +62,21 @@ TEST_F(LevelSpineTest, WithoutHidingNothingIsHiddenAndNoHandlerIsAdded) {
     EXPECT_EQ(enemy(3, 0)->Id, 3001);
 }
 
-TEST_F(LevelSpineTest, RevealLooksAheadByTheLevelsCount) {
+TEST_F(LevelFlowTest, StagesRegisterOnceWhateverCallsTheRegistration) {
+    LevelSpec spec;
+    spec.enemiesPerStage = {1, 1, 1};
+    spec.disableEnemies = true;
+    const std::size_t before = GunMovement::OnReachedPoint.count();
+    load(spec);
+    GX_WaypointInfo* registry = info()->waypointInfo.get();
+    registry->RegisterStages(); // a second caller, e.g. a menu that sets the level up again
+    EXPECT_EQ(GunMovement::OnReachedPoint.count(), before + 1) << "one reveal handler";
+    EXPECT_EQ(enemy(2, 0)->Id, 2001);
+    destroyImmediate(registry->gameObject());
+    EXPECT_EQ(GunMovement::OnReachedPoint.count(), before) << "and it leaves with the level";
+}
+
+TEST_F(LevelFlowTest, RevealLooksAheadByTheLevelsCount) {
     LevelSpec spec;
     spec.waypoints = 6;
     spec.enemiesPerStage = {1, 1, 1, 1, 1};
@@ -77,18 +91,13 @@ TEST_F(LevelSpineTest, RevealLooksAheadByTheLevelsCount) {
     EXPECT_EQ(enemy(4, 0)->gameObject()->layer, hidden);
 }
 
-TEST_F(LevelSpineTest, EmptyStagesLogAndFallBackToTheWaypoints) {
+TEST_F(LevelFlowTest, EmptyStagesLogAndFallBackToTheWaypoints) {
     LogCapture logs;
     LevelSpec spec;
     spec.waypoints = 5;
-    spec.enemiesPerStage = {};
-    // No stages at all in the registry's data.
-    spec.extraObjects = "";
+    spec.noStages = true; // no stages at all in the registry's data
     load(spec);
-    // The fixture writes one stage per waypoint; rebuild the registry's input as empty.
     auto* registry = info()->waypointInfo.get();
-    registry->stages.clear();
-    registry->RegisterStages();
     EXPECT_TRUE(logs.contains("Stage length is zero!", LogLevel::Error));
     EXPECT_EQ(registry->stages.size(), 5u);
     EXPECT_TRUE(registry->allEnemies.empty());
@@ -96,7 +105,7 @@ TEST_F(LevelSpineTest, EmptyStagesLogAndFallBackToTheWaypoints) {
     EXPECT_EQ(info()->lastPoint->gameObject()->name, "W3");
 }
 
-TEST_F(LevelSpineTest, RigWaitsForEnemiesPassesClearedStopsAndWinsAtTheSecondToLastWaypoint) {
+TEST_F(LevelFlowTest, RigWaitsForEnemiesPassesClearedStopsAndWinsAtTheSecondToLastWaypoint) {
     LevelSpec spec;
     spec.waypoints = 6;
     spec.enemiesPerStage = {0, 2, 0, 1, 0, 0};
@@ -137,7 +146,7 @@ TEST_F(LevelSpineTest, RigWaitsForEnemiesPassesClearedStopsAndWinsAtTheSecondToL
     EXPECT_TRUE(r->Finish) << "all three enemies of the level are down";
 }
 
-TEST_F(LevelSpineTest, CheckAutoRunForAnotherStopChangesNothing) {
+TEST_F(LevelFlowTest, CheckAutoRunForAnotherStopChangesNothing) {
     LevelSpec spec;
     spec.enemiesPerStage = {0, 1, 0, 0, 0, 0};
     load(spec);
@@ -151,7 +160,7 @@ TEST_F(LevelSpineTest, CheckAutoRunForAnotherStopChangesNothing) {
     EXPECT_TRUE(r->move);
 }
 
-TEST_F(LevelSpineTest, RigWaitsForTheGameplayCameraAndHaltsWithShouldStop) {
+TEST_F(LevelFlowTest, RigWaitsForTheGameplayCameraAndHaltsWithShouldStop) {
     LevelSpec spec;
     load(spec);
     frames(2);
@@ -176,7 +185,7 @@ TEST_F(LevelSpineTest, RigWaitsForTheGameplayCameraAndHaltsWithShouldStop) {
     EXPECT_GT(rig()->transform()->position().z, z);
 }
 
-TEST_F(LevelSpineTest, LoseGameActsOnce) {
+TEST_F(LevelFlowTest, LoseGameActsOnce) {
     LevelSpec spec;
     load(spec);
     frames(2);
@@ -191,7 +200,7 @@ TEST_F(LevelSpineTest, LoseGameActsOnce) {
     EXPECT_EQ(rig()->transform()->position(), p) << "a lost level stops the rig";
 }
 
-TEST_F(LevelSpineTest, FloorTablesInitialiseOnceAndIgnoreStopsOutsideTheChain) {
+TEST_F(LevelFlowTest, FloorTablesInitialiseOnceAndIgnoreStopsOutsideTheChain) {
     LevelSpec spec;
     load(spec);
     frames(2);
@@ -203,7 +212,7 @@ TEST_F(LevelSpineTest, FloorTablesInitialiseOnceAndIgnoreStopsOutsideTheChain) {
     EXPECT_EQ(gm()->EnemyOnFloor.count(17), 0u);
 }
 
-TEST_F(LevelSpineTest, PowerBarFillsCapsAndDrains) {
+TEST_F(LevelFlowTest, PowerBarFillsCapsAndDrains) {
     LevelSpec spec;
     load(spec);
     frames(2);
@@ -230,7 +239,24 @@ TEST_F(LevelSpineTest, PowerBarFillsCapsAndDrains) {
     EXPECT_EQ(data->powerLeft, 7);
 }
 
-TEST_F(LevelSpineTest, RopeColoursFollowOwnedProjectiles) {
+TEST_F(LevelFlowTest, ASavedPowerOutsideTheBarIsBroughtWithinIt) {
+    LevelSpec spec;
+    load(spec);
+    frames(2);
+    auto* data = gm()->_SuperPowerData.get();
+    ASSERT_NE(data, nullptr);
+    const struct {
+        int saved, loaded;
+    } cases[] = {{-5, 0}, {35, 20}, {12, 12}};
+    for (const auto& c : cases) {
+        SaveStore::instance().save("qzTarnwickPowerLeft", c.saved);
+        data->powerLeft = 3;
+        gm()->LoadPower();
+        EXPECT_EQ(data->powerLeft, c.loaded) << "saved " << c.saved;
+    }
+}
+
+TEST_F(LevelFlowTest, RopeColoursFollowOwnedProjectiles) {
     LevelSpec spec;
     load(spec);
     gm()->AllColor = {Color::red(), Color::green(), Color::blue(), Color::white(), Color::black(), Color::yellow()};

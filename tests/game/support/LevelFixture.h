@@ -1,6 +1,6 @@
 #pragma once
-// Builds small level scenes for the spine tests from JSON text: a waypoint chain, stages of
-// stand-in enemies, the game manager, the camera rig and the player's rig.
+// Builds small level scenes from JSON text for the level, weapon and services tests: a waypoint
+// chain, stages of stand-in enemies, the game manager, the camera rig and the player's rig.
 
 #include "enemies/Enemy.h"
 #include "level/GX_LevelInfo.h"
@@ -21,13 +21,14 @@ struct LevelSpec {
     int waypoints = 6;
     float spacing = 8;                  // units between waypoints along +Z
     std::vector<int> enemiesPerStage;   // stage s lists this many enemies (stages = waypoints when empty)
+    bool noStages = false;              // the registry's stage list is left out altogether
     bool disableEnemies = false;
     int enableEnemiesWayPointCount = 1;
     bool withRig = true;
     std::string extraObjects;           // more JSON objects, comma-separated
 };
 
-class SpineFixture : public RuntimeFixture {
+class LevelFixture : public RuntimeFixture {
 protected:
     void SetUp() override;
     void TearDown() override;

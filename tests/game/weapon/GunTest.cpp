@@ -1,7 +1,7 @@
 // Aiming and firing: cadence under a held pointer, UI and pause, pooled projectiles and their
 // two-second return, recoil triggers, super power drain.
 
-#include "SpineFixture.h"
+#include "game/support/LevelFixture.h"
 
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
@@ -21,10 +21,10 @@
 namespace rr::test {
 namespace {
 
-class GunTest : public SpineFixture {
+class GunTest : public LevelFixture {
 protected:
     void SetUp() override {
-        SpineFixture::SetUp();
+        LevelFixture::SetUp();
         Screen::reset();
         Input::releaseAll();
         std::string err;
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         Input::releaseAll();
-        SpineFixture::TearDown();
+        LevelFixture::TearDown();
     }
     int activeProjectiles() const {
         int n = 0;

@@ -1,7 +1,7 @@
 // The projectile's hit table: the uncounted first contact, what each tag does, balloons, the
 // push of every part, and real flights into a character.
 
-#include "CombatFixture.h"
+#include "game/support/CombatFixture.h"
 
 #include "enemies/EnemyBaloonPart.h"
 #include "enemies/EnemyRandomWeapon.h"
@@ -131,6 +131,80 @@ TEST_F(RopeHitTest, AFlyingProjectileHitsTheCharacterItIsAimedAt) {
     mover->speed = 3000;
     ASSERT_TRUE(runUntil([&] { return e->dead; }, 1.0f)) << "the head shot lands";
     EXPECT_TRUE(rope->head);
+}
+
+// The balloon rider as the game ships it (its kind template), not a balloon built by the test.
+class BalloonRiderTest : public RopeHitTest {
+protected:
+    void SetUp() override {
+        RopeHitTest::SetUp();
+        // Hanging from its balloons, as the levels place it.
+        rider = spawn({0, 1.2f, 0}, 1, R"({"EnemyID": 2, "HeadHP": 2, "BodyHP": 2, "HandsHP": 2, "FootHP": 2})",
+                      "EnemyBalloon");
+        ASSERT_NE(rider, nullptr);
+        seconds(1.0f);
+        rider->gameObject()->getComponentsInChildren(balloons, false);
+        ASSERT_EQ(balloons.size(), 3u);
+        for (EnemyBaloonPart* b : balloons) (b->isMainBalloon ? main : side) = b;
+        ASSERT_TRUE(main && side) << "the rider has a main balloon and side balloons";
+    }
+    // A counted contact of a fresh flight with `c`.
+    void shoot(Collider& c) {
+        rope->gameObject()->setActive(false);
+        rope->gameObject()->setActive(true);
+        rope->onTriggerEnter(*firstContact);
+        rope->onTriggerEnter(c);
+    }
+    int poppedCount() const {
+        int n = 0;
+        for (EnemyBaloonPart* b : balloons) n += b->gameObject()->activeSelf() ? 0 : 1;
+        return n;
+    }
+    Enemy* rider = nullptr;
+    std::vector<EnemyBaloonPart*> balloons;
+    EnemyBaloonPart* main = nullptr;
+    EnemyBaloonPart* side = nullptr;
+};
+
+TEST_F(BalloonRiderTest, ABalloonHitPopsItAndOnlyTheMainBalloonPassesTheHitToTheHand) {
+    struct Case {
+        const char* what;
+        bool mainBalloon;
+        int handPointsAfter;
+    };
+    const Case cases[] = {{"main balloon", true, 1}, {"side balloon", false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnemyBaloonPart* b = c.mainBalloon ? main : side;
+        shoot(*b->gameObject()->getComponent<Collider>());
+        EXPECT_TRUE(rope->hit) << "the balloon stops the projectile";
+        EXPECT_FALSE(rope->gameObject()->activeSelf()) << "the projectile is spent";
+        EXPECT_EQ(rider->HandRHp, c.handPointsAfter);
+        EXPECT_EQ(rider->HandLHp, 2) << "the balloons are tied to the right hand";
+        seconds(0.3f);
+        EXPECT_FALSE(b->gameObject()->activeSelf()) << "it popped";
+        rider->HandRHp = 2;
+    }
+}
+
+TEST_F(BalloonRiderTest, LosingTheRightHandPopsItsBalloonsAndTheHandFalls) {
+    RigidBody* hand = part(rider, 5);
+    const float hangingAt = hand->position().y;
+    for (int h = 0; h < 2; ++h) shoot(*colliderOf(rider, 5));
+    frames(1);
+    ASSERT_EQ(jointOf(rider, 5), nullptr) << "the hand came off";
+    seconds(2.0f);
+    EXPECT_EQ(poppedCount(), 3) << "every balloon tied to the lost hand pops";
+    seconds(1.0f);
+    EXPECT_LT(hand->position().y, hangingAt - 1.0f) << "nothing holds the severed hand up";
+}
+
+TEST_F(BalloonRiderTest, LosingTheLeftArmLeavesTheBalloons) {
+    for (int h = 0; h < 2; ++h) shoot(*colliderOf(rider, 7));
+    frames(1);
+    ASSERT_EQ(jointOf(rider, 7), nullptr);
+    seconds(2.0f);
+    EXPECT_EQ(poppedCount(), 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // What touches the rig's trigger: doors open, boxes go, an enemy body loses the level, weapons
 // and dead enemies do not.
 
-#include "SpineFixture.h"
+#include "game/support/LevelFixture.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
@@ -11,10 +11,10 @@
 namespace rr::test {
 namespace {
 
-class RigContactsTest : public SpineFixture {
+class RigContactsTest : public LevelFixture {
 protected:
     void SetUp() override {
-        SpineFixture::SetUp();
+        LevelFixture::SetUp();
         LevelSpec spec;
         spec.withRig = false;
         spec.enemiesPerStage = {0, 1};

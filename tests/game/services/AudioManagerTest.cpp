@@ -1,6 +1,6 @@
 // Sounds by number: the shared channel cuts off, throw-away sources overlap and clean up.
 
-#include "SpineFixture.h"
+#include "game/support/LevelFixture.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -9,10 +9,10 @@
 namespace rr::test {
 namespace {
 
-class AudioTest : public SpineFixture {
+class AudioManagerTest : public LevelFixture {
 protected:
     void SetUp() override {
-        SpineFixture::SetUp();
+        LevelFixture::SetUp();
         LevelSpec spec;
         spec.withRig = false;
         spec.extraObjects = R"({"name": "Audio", "components": [
@@ -30,7 +30,7 @@ protected:
     AudioManager* audio = nullptr;
 };
 
-TEST_F(AudioTest, TwoPlaysInOneFrameLeaveOnlyTheSecond) {
+TEST_F(AudioManagerTest, TwoPlaysInOneFrameLeaveOnlyTheSecond) {
     audio->Play(1);
     audio->Play(2);
     EXPECT_EQ(audio->audioSource->clip->name, "explosion");
@@ -38,7 +38,7 @@ TEST_F(AudioTest, TwoPlaysInOneFrameLeaveOnlyTheSecond) {
     EXPECT_EQ(sourceCount(), 1) << "the shared channel is one source";
 }
 
-TEST_F(AudioTest, ThrowAwaySourcesOverlapAndGoAfterTheirClip) {
+TEST_F(AudioManagerTest, ThrowAwaySourcesOverlapAndGoAfterTheirClip) {
     audio->PlayBaloonSound();
     audio->PlayBaloonSound();
     audio->PlayBaloonSound();
@@ -61,7 +61,7 @@ TEST_F(AudioTest, ThrowAwaySourcesOverlapAndGoAfterTheirClip) {
     EXPECT_EQ(sourceCount(), 1);
 }
 
-TEST_F(AudioTest, IdsOutsideTheTableAreLoggedNotPlayed) {
+TEST_F(AudioManagerTest, IdsOutsideTheTableAreLoggedNotPlayed) {
     LogCapture logs;
     audio->Play(40);
     EXPECT_FALSE(audio->audioSource->isPlaying());

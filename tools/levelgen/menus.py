@@ -1,0 +1,367 @@
+"""The menu canvas every level instances (assets/templates/menus/MenuCanvas.json) and the fade
+(assets/templates/menus/Fade.json).
+
+The canvas is authored for a 1080 x 1920 portrait phone and scales with the screen; everything
+hangs from the edges or the centre so other shapes keep it whole. UiManager sits on the root and
+reaches the panels through UiPanel (by panel number) and a few children by position:
+  root child 7         the new-gun offer (claim at its child 2, skip at its child 3)
+  HUD child 1, child 0 the power bar slider
+Root children draw in order: the game panels, then the start screen (its top bar with the level
+badge and coins stays above the win and lose panels, so coins are seen landing), then the
+screens opened over it, the flying coins and, last, the input blocker."""
+from scenegen import comp, obj, write
+
+MENUS = "assets/templates/menus"
+
+C = [0.5, 0.5]
+TOP = [0.5, 1]
+BOTTOM = [0.5, 0]
+INK = "#2b2450"
+GREEN, GREEN_DARK = "#45d16b", "#1f8f45"
+ORANGE, ORANGE_DARK = "#ffab2e", "#c56a00"
+BLUE, PURPLE, RED, CYAN, YELLOW = "#5b6cff", "#9b5cff", "#ff5a5f", "#42e0e0", "#ffd43b"
+DIM = "#1b1f3ab8"
+
+
+def rect(amin=C, amax=None, pivot=C, size=(100, 100), pos=(0, 0)):
+    return comp("RectTransform", anchorMin=list(amin), anchorMax=list(amax or amin), pivot=list(pivot),
+                sizeDelta=list(size), anchoredPosition=list(pos))
+
+
+def stretch():
+    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+
+
+def img(sprite=None, color="#ffffff", **f):
+    fields = {"color": color}
+    if sprite:
+        fields["sprite"] = sprite
+    fields.update(f)
+    return comp("Image", **fields)
+
+
+def txt(t, size, color="#ffffff", outline=INK, width=0.1, **f):
+    fields = {"text": t, "fontSize": size, "color": color, "fontStyle": "Bold", "alignment": "MiddleCenter",
+              "outlineWidth": width, "outlineColor": outline, "shadowOffset": [0, -6], "shadowColor": "#00000055"}
+    fields.update(f)
+    return comp("Text", **fields)
+
+
+def shadow(off=-12, spread=16):
+    return comp("UiShadow", offset=[0, off], spread=spread, color="#00000040")
+
+
+def call(target, method, arg=None, component="UiManager"):
+    c = {"target": target, "component": component, "call": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def set_active(target, on):
+    return {"target": target, "call": "SetActive", "arg": on}
+
+
+def label(text, size, color="#ffffff", outline=INK, pos=(0, 6), **f):
+    return obj("Label", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0],
+                                    anchoredPosition=list(pos)), txt(text, size, color, outline, **f)])
+
+
+def button(name, rt, colour, clicks, children=(), sprite="button", id=None, active=True, scale=None, **imgf):
+    # Round buttons carry their lip in the sprite; a rectangular shadow would square them off.
+    comps = [rt, img(sprite, colour, **imgf), comp("Button", onClick=clicks)]
+    if sprite in ("button", "pill"):
+        comps.append(shadow(-10, 12))
+    o = obj(name, comps=comps,
+            children=list(children), scale=scale, active=active)
+    if id:
+        o["id"] = id
+    return o
+
+
+def icon(sprite, size, pos=(0, 0), color="#ffffff", name="Icon"):
+    return obj(name, comps=[rect(C, None, C, (size, size), pos), img(sprite, color, raycastTarget=False,
+                                                                       preserveAspect=True)])
+
+
+def loop_anim(curves, length):
+    return comp("Animator", defaultState="Loop", clips=[{"name": "Loop", "length": length, "curves": curves}],
+                states=[{"name": "Loop", "clip": "Loop", "loop": True}])
+
+
+def keys(prop, pairs, path=""):
+    return {"path": path, "property": prop, "keys": [{"time": t, "value": v} for t, v in pairs]}
+
+
+def pop_in(delay, length=0.45, peak=1.25):
+    """Scale 0 -> overshoot -> 1 once, after `delay` seconds (a star popping onto a card)."""
+    return comp("Animator", defaultState="Pop", clips=[{"name": "Pop", "length": delay + length, "curves": [
+        keys("Scale", [(0, [0, 0, 1]), (delay, [0, 0, 1]), (delay + length * 0.6, [peak, peak, 1]),
+                       (delay + length, [1, 1, 1])])]}],
+                states=[{"name": "Pop", "clip": "Pop", "loop": False}])
+
+
+def card(name, size, children, pos=(0, 0), pop=True):
+    comps = [rect(C, None, C, size, pos), img("panel", "#ffffff"), shadow(-18, 28)]
+    if pop:
+        comps.append(pop_in(0.0, 0.35, 1.08))
+    return obj(name, comps=comps, children=children)
+
+
+def ribbon(text, colour, width=960, pos=(0, 0), size=86):
+    return obj("Ribbon", comps=[rect(C, None, C, (width, 190), pos), img("ribbon", colour, raycastTarget=False)],
+               children=[label(text, size, pos=(0, 14))])
+
+
+def dim_panel(name, children, colour=DIM, active=False, id=None):
+    o = obj(name, comps=[stretch(), img(None, colour)], children=children, active=active)
+    if id:
+        o["id"] = id
+    return o
+
+
+# ---------------------------------------------------------------------------------------------
+# Panels
+
+
+def win_panel():
+    stars = [obj(f"Star {i}", comps=[rect(C, None, C, (s, s), (x, y)), img("star", raycastTarget=False),
+                                     pop_in(0.25 + 0.18 * i)])
+             for i, (x, y, s) in enumerate([(-230, 235, 170), (0, 275, 230), (230, 235, 170)])]
+    return dim_panel("WinPanel", [
+        obj("Rays", comps=[rect(C, None, C, (1500, 1500), (0, 260)), img("rays", "#ffd43b70", raycastTarget=False),
+                           loop_anim([keys("Rotation", [(0, [0, 0, 0]), (6, [0, 0, -180]), (12, [0, 0, -360])])], 12)]),
+        card("Card", (900, 1040), [
+            ribbon("LEVEL CLEAR!", RED, pos=(0, 500)),
+            *stars,
+            obj("LevelName", comps=[rect(C, None, C, (700, 80), (0, 110)), txt("Level 1", 58, "#7a8096", "#ffffff", 0)],
+                id="winLevel"),
+            obj("Reward", comps=[rect(C, None, C, (520, 150), (0, -20)), img("pill", "#fff3c4", raycastTarget=False)],
+                children=[icon("coin", 120, (-150, 0)),
+                          obj("Amount", comps=[rect(C, None, C, (300, 130), (50, 4)), txt("+25", 100, YELLOW, "#a45f00", 0.12)])]),
+            button("ClaimButton", rect(C, None, C, (640, 180), (0, -230)), GREEN, [call("#menu", "OnNormalCoinClick")],
+                   [label("CLAIM", 96, outline=GREEN_DARK)], id="claimCoins"),
+            button("ClaimX5Button", rect(C, None, C, (560, 140), (0, -405)), ORANGE, [call("#menu", "OnExtraCoinClick")],
+                   [icon("coin", 80, (-180, 4)), label("x5  +125", 64, outline=ORANGE_DARK, pos=(30, 6))]),
+        ], pos=(0, -40)),
+    ], id="winPanel")
+
+
+def lose_panel():
+    return dim_panel("LosePanel", [
+        card("Card", (900, 1040), [
+            ribbon("LEVEL FAILED", "#7a8096", pos=(0, 500)),
+            obj("Prance", comps=[rect(C, None, C, (380, 380), (0, 210)), img("prance_0", raycastTarget=False),
+                                 loop_anim([keys("Rotation", [(0, [0, 0, -6]), (0.9, [0, 0, 6]), (1.8, [0, 0, -6])])], 1.8)],
+                id="prance"),
+            obj("Title", comps=[rect(C, None, C, (800, 120), (0, -40)), txt("OUCH! TRY AGAIN?", 64, "#ff5a5f", "#ffffff", 0)]),
+            button("RetryButton", rect(C, None, C, (640, 180), (0, -230)), GREEN, [call("#menu", "OnRestartBtnClick")],
+                   [label("RETRY", 96, outline=GREEN_DARK)], id="retry"),
+            button("SkipLevelButton", rect(C, None, C, (460, 120), (0, -405)), "#b9c0cc", [call("#menu", "OnSkipBtnClick")],
+                   [label("SKIP LEVEL", 54, outline="#6b7386")], sprite="pill"),
+        ], pos=(0, -40)),
+    ], colour="#2b0f1ac0", id="losePanel")
+
+
+def hud():
+    bar = obj("PowerBar", comps=[rect(C, None, C, (620, 64)), img("pill", "#2d3150cc"),
+                                 comp("Slider", minValue=0, maxValue=20, value=0, interactable=False,
+                                      fillRect="#powerFill")],
+              children=[obj("Fill Area", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1],
+                                                     sizeDelta=[-16, -16])], children=[
+                  obj("Fill", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[0, 0]),
+                                     img("pill", ORANGE, raycastTarget=False)], id="powerFill")])])
+    return obj("Hud", scale=0.9, active=False, comps=[stretch()], id="hud", children=[
+        button("PauseButton", rect([0, 1], None, C, (140, 140), (110, -270)), "#ffffff", [call("#menu", "OnPauseClick")],
+               [icon("pause", 80, color=INK)], sprite="circle", id="pauseButton"),
+        obj("PowerHolder", comps=[rect(BOTTOM, None, C, (640, 90), (0, 150))], children=[
+            bar, icon("bolt", 110, (-330, 4), name="BoltIcon"),
+            obj("PowerLabel", comps=[rect(C, None, C, (400, 60), (0, 62)), txt("SUPER POWER", 40, "#ffffff", INK, 0.12)])]),
+        button("SuperPowerButton", rect([1, 0], None, C, (190, 190), (-130, 330)), PURPLE, [call("#menu", "OnSuperPowerClick")],
+               [icon("bolt", 120)], sprite="circle", id="superPower"),
+        button("SpecialPowerButton", rect([0, 0], None, C, (150, 150), (120, 330)), CYAN, [call("#menu", "OnSpecialPowerClick")],
+               [icon("plus", 90)], sprite="circle", id="specialPower"),
+        obj("PowerBadge", comps=[rect([1, 0], None, C, (80, 80), (-60, 430)), img("star", raycastTarget=False)],
+            id="powerBadge"),
+    ])
+
+
+def start_panel():
+    top = obj("TopBar", comps=[stretch()], children=[
+        obj("LevelBadge", comps=[rect(TOP, None, C, (400, 130), (0, -110)), img("pill", BLUE), shadow(-10, 14)],
+            id="levelBadge", children=[
+                obj("Label", comps=[rect([0, 0], [1, 1], C, (0, 0), (0, 6)), txt("Level 1", 70)], id="levelLabel"),
+                obj("Progress", comps=[rect(BOTTOM, None, C, (170, 64), (0, -40)), img("pill", YELLOW)], children=[
+                    obj("Label", comps=[rect([0, 0], [1, 1], C, (0, 0), (0, 2)), txt("1/5", 44, INK, "#ffffff", 0)],
+                        id="levelProgress")])]),
+        obj("CoinCounter", comps=[rect([1, 1], None, [1, 0.5], (310, 110), (-36, -110)), img("pill", "#2d3150d9")],
+            children=[
+                obj("_COINPOS_", comps=[rect([0, 0.5], None, C, (104, 104), (52, 0)), img("coin", raycastTarget=False)]),
+                obj("Amount", comps=[rect([0, 0], [1, 1], C, (-110, 0), (46, 2)),
+                                     txt("50", 66, "#fff4c2", "#1b1d2e", 0.08, bestFit=True)], id="coinText"),
+            ]),
+    ])
+    logo = obj("Logo", comps=[rect(TOP, None, C, (900, 420), (0, -500))], id="logo", children=[
+        obj("Glow", comps=[rect(C, None, C, (980, 560), (0, -10)), img("soft", "#ffffff66", raycastTarget=False)]),
+        obj("Hook", comps=[rect(C, None, C, (190, 190), (-330, 90)), img("hook", raycastTarget=False),
+                           loop_anim([keys("Rotation", [(0, [0, 0, -10]), (1.2, [0, 0, 10]), (2.4, [0, 0, -10])])], 2.4)]),
+        obj("Ragdoll", comps=[rect(C, None, C, (760, 190), (40, 80), ), txt("RAGDOLL", 170, YELLOW, INK, 0.14)],
+            rot=[0, 0, 4]),
+        obj("RailsBack", comps=[rect(C, None, C, (560, 170), (30, -95)), img("pill", RED), shadow(-10, 14)],
+            rot=[0, 0, -3], children=[label("RAILS", 130, outline="#a11c2a", pos=(0, 8))]),
+    ])
+    switches = [
+        button("SoundSwitch", rect([0, 1], None, C, (130, 130), (110, -420)), "#ffffff", [call("#menu", "OnSoundClick")],
+               sprite="toggle_sound_on", id="soundSwitch", scale=0),
+        button("VibrateSwitch", rect([0, 1], None, C, (130, 130), (110, -570)), "#ffffff", [call("#menu", "OnVibrateClick")],
+               sprite="toggle_vibrate_on", id="vibrateSwitch", scale=0),
+    ]
+    hint = lambda name, hid: obj(name, active=False, id=hid, comps=[rect([1, 1], None, C, (70, 70), (-16, -16)),
+                                                                      img("circle", RED, raycastTarget=False)],
+                                 children=[label("!", 52, pos=(0, 2))])
+    items = obj("Items", comps=[stretch()], id="items", children=[
+        logo,
+        button("SettingsButton", rect([0, 1], None, C, (130, 130), (110, -270)), "#8d7bff", [call("#menu", "OnSettingClick")],
+               [icon("gear", 86)], sprite="circle", id="settings"),
+        *switches,
+        obj("Hand", comps=[rect(C, None, [0.3, 0.9], (230, 230), (250, -40)), img("hand", raycastTarget=False),
+                           loop_anim([keys("Position", [(0, [250, -40, 0]), (0.5, [220, 20, 0]), (1.0, [250, -40, 0])]),
+                                      keys("Scale", [(0, [1, 1, 1]), (0.4, [0.88, 0.88, 1]), (1.0, [1, 1, 1])])], 1.0)],
+            id="hand"),
+        obj("SpeedSlider", comps=[rect(BOTTOM, None, C, (600, 60), (0, 700)), img("pill", "#ffffffcc"),
+                                  comp("Slider", minValue=400, maxValue=5000, value=3000,
+                                       fillRect="#speedFill", handleRect="#speedHandle")], id="speedSlider", children=[
+            obj("Caption", comps=[rect(C, None, C, (600, 60), (0, 70)), txt("ROPE SPEED", 42, "#ffffff", INK, 0.12)]),
+            obj("Fill Area", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-56, -14])],
+                children=[obj("Fill", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[0.5, 1], sizeDelta=[56, 0]),
+                                             img("pill", CYAN, raycastTarget=False)], id="speedFill")]),
+            obj("Handle Area", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-56, 0])],
+                children=[obj("Handle", comps=[rect(C, None, C, (88, 88)), img("circle"), shadow(-6, 10)],
+                              id="speedHandle", children=[icon("bolt", 54, color=CYAN)])]),
+        ]),
+        button("PlayButton", rect(BOTTOM, None, C, (660, 210), (0, 480)), GREEN, [call("#menu", "OnPlayBtn")],
+               [label("PLAY", 120, outline=GREEN_DARK)], id="play"),
+        button("ShopButton", rect([0, 0], None, C, (210, 210), (170, 220)), ORANGE, [call("#menu", "OnShopClick")],
+               [icon("bag", 110, (0, 18)), obj("Caption", comps=[rect(BOTTOM, None, C, (240, 60), (0, 34)),
+                                                                  txt("SHOP", 44, "#ffffff", ORANGE_DARK, 0.12)]),
+                hint("ShopHint", "shopHint")], id="shop"),
+        button("UpgradeButton", rect([1, 0], None, C, (210, 210), (-170, 220)), PURPLE,
+               [set_active("#upgradePanel", True)],
+               [icon("arrow", 110, (0, 18)), obj("Caption", comps=[rect(BOTTOM, None, C, (260, 60), (0, 34)),
+                                                                    txt("UPGRADE", 40, "#ffffff", "#5a2fb0", 0.12)]),
+                hint("UpgradeHint", "upgradeHint")], id="upgrade"),
+    ])
+    # The up arrow of the upgrade button.
+    items["children"][-1]["children"][0]["rotation"] = [0, 0, 90]
+    return obj("StartPanel", comps=[stretch()], id="startPanel", children=[top, items])
+
+
+def start_extras():
+    return obj("StartExtras", comps=[stretch()], id="startExtras", children=[
+        obj("Tip", comps=[rect(C, None, C, (900, 90), (0, 40)), txt("HOLD TO AIM & FIRE!", 60, "#ffffff", INK, 0.14),
+                          loop_anim([keys("Scale", [(0, [1, 1, 1]), (0.6, [1.06, 1.06, 1]), (1.2, [1, 1, 1])])], 1.2)]),
+    ])
+
+
+def pause_panel():
+    return dim_panel("PausePanel", [
+        card("Card", (800, 760), [
+            ribbon("PAUSED", BLUE, width=860, pos=(0, 360)),
+            button("ResumeButton", rect(C, None, C, (600, 180), (0, 90)), GREEN, [call("#menu", "OnPauseClick")],
+                   [label("RESUME", 90, outline=GREEN_DARK)], id="resume"),
+            button("RestartButton", rect(C, None, C, (600, 160), (0, -140)), ORANGE, [call("#menu", "OnRestartBtnClick")],
+                   [label("RESTART", 80, outline=ORANGE_DARK)]),
+        ], pop=False),
+    ], id="pausePanel")
+
+
+def screen(name, title, colour, back_calls, id, extra=()):
+    """A full screen with a title and a back button: the shop, upgrade, gift and random item
+    screens, whose contents come with their own features."""
+    return obj(name, active=False, id=id, comps=[stretch(), img(None, colour)], children=[
+        ribbon(title, RED, pos=(0, 560)),
+        obj("Soon", comps=[rect(C, None, C, (900, 120), (0, 0)), txt("COMING SOON", 70, "#ffffff", INK, 0.12)]),
+        *extra,
+        button("BackButton", rect(BOTTOM, None, C, (520, 160), (0, 260)), "#ffffff", back_calls,
+               [label("BACK", 80, INK, "#ffffff", width=0)]),
+    ])
+
+
+def new_gun_panel():
+    # Nearly clear, but it catches touches: nothing under the offer can be pressed through it.
+    # Opaque, so the win panel below is hidden; the offered gun turns in front of it (it is closer
+    # to the preview camera than the canvas plane).
+    return obj("NewGunPanel", active=False, id="newGunPanel", comps=[stretch(), img(None, "#ffcf5c")], children=[
+        ribbon("NEW GUN!", RED, pos=(0, 0)) | {"components": [rect(TOP, None, C, (960, 190), (0, -300)),
+                                                               img("ribbon", RED, raycastTarget=False)]},
+        obj("GunName", comps=[rect(TOP, None, C, (900, 110), (0, -470)), txt("ROPE CANNON", 84, YELLOW, INK, 0.14)]),
+        button("ClaimGunButton", rect(BOTTOM, None, C, (660, 200), (0, 420)), GREEN, [],
+               [label("CLAIM", 110, outline=GREEN_DARK)], id="claimGun"),
+        button("SkipGunButton", rect(BOTTOM, None, C, (440, 120), (0, 220)), "#ffffffd9", [],
+               [label("NO THANKS", 54, INK, "#ffffff", width=0)], sprite="pill", id="skipGun", active=False, scale=0),
+    ])
+
+
+def coins(count=10):
+    spots = [(-200, 40), (150, 90), (-40, -90), (230, -60), (-250, -120), (60, 150), (-130, 170), (190, 210),
+             (10, -10), (-300, 60)]
+    return obj("_COINS_", comps=[rect(C, None, C, (10, 10), (0, -60))], id="coins", children=[
+        obj(f"Coin {i}", active=False, scale=0, comps=[rect(C, None, C, (110, 110), spot), img("coin", raycastTarget=False)])
+        for i, spot in enumerate(spots[:count])])
+
+
+def menu_canvas():
+    panels = ["#startPanel", "#winPanel", "#losePanel", "#hud", "#shopPanel", "#startExtras", "#blocker",
+              "#pausePanel", "#giftPanel", "#upgradePanel"]
+    ui = comp("UiManager",
+              LevelHolderPranceSprite="crown",
+              PranceSprite=[f"prance_{i}" for i in range(6)],
+              UiPanel=panels,
+              _startPanelBtns=["#play", "#shop", "#settings", "#soundSwitch", "#vibrateSwitch", "#upgrade"],
+              _gamePlayBtns=["#pauseButton", "#superPower", "#specialPower"],
+              soundUI="#soundSwitch", vibrateUI="#vibrateSwitch", handUI="#hand", LevelHolderUI="#levelBadge",
+              LosePranceUI="#prance", logoUI="#logo", CoinUITxt="#coinText",
+              LevelTxt=["#levelProgress", "#levelLabel", "#winLevel"], _powerEnable="#powerBadge", shopBtn="#shop",
+              Items="#items", playBtn="#play", NewGunUiPanel="#newGunPanel", ShopHint="#shopHint",
+              UpgradeHint="#upgradeHint", speedSlider="#speedSlider",
+              soundOn="toggle_sound_on", soundOff="toggle_sound_off", vibrateOn="toggle_vibrate_on",
+              vibrateOff="toggle_vibrate_off")
+    children = [
+        win_panel(),                                                            # 0
+        lose_panel(),                                                           # 1
+        hud(),                                                                  # 2
+        start_panel(),                                                          # 3
+        start_extras(),                                                         # 4
+        pause_panel(),                                                          # 5
+        screen("ShopPanel", "SHOP", "#5b6cffee", [set_active("#shopPanel", False), call("#menu", "CheckCoinShop")],
+               "shopPanel"),                                                    # 6
+        new_gun_panel(),                                                        # 7: the new-gun offer
+        screen("GiftPanel", "GIFT", "#ff8a5bee", [call("#menu", "OnSkipBtnClick")], "giftPanel",
+               [icon("gift", 300, (0, 260))]),                                  # 8
+        screen("UpgradePanel", "UPGRADE", "#9b5cffee", [set_active("#upgradePanel", False)], "upgradePanel"),  # 9
+        screen("RandomItemPanel", "LUCKY PICK", "#20c5a0ee", [set_active("#randomItemPanel", False)],
+               "randomItemPanel"),                                              # 10
+        coins(),                                                                # 11
+        obj("InputBlocker", active=False, id="blocker", comps=[stretch(), img(None, "#00000001")]),  # 12
+    ]
+    return obj("MenuCanvas", id="menu", layer="UI", comps=[
+        comp("RectTransform"),
+        # Expand: the whole 1080 x 1920 layout always fits, on tall phones and in wide windows.
+        comp("Canvas", renderMode="ScreenSpaceOverlay", referenceResolution=[1080, 1920], expand=True),
+        ui,
+    ], children=children)
+
+
+def fade():
+    """The fade: a canvas above the menu with one full-screen image that starts opaque."""
+    return obj("Fade", layer="UI", comps=[
+        comp("RectTransform"),
+        comp("Canvas", renderMode="ScreenSpaceOverlay", sortingOrder=100),
+    ], children=[obj("FadeImage", comps=[
+        stretch(), img(None, "#1b1f3aff", raycastTarget=False),
+        comp("FadeManager", fadecolor=["#1b1f3aff", "#1b1f3a00"], fadeDuration=0.75)])])
+
+
+def write_templates():
+    write(f"{MENUS}/MenuCanvas.json", menu_canvas(), "The menu canvas every level shares. Made by tools/make_levels.py.")
+    write(f"{MENUS}/Fade.json", fade(), "The level fade. Made by tools/make_levels.py.")

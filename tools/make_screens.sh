@@ -1,0 +1,23 @@
+#!/bin/sh
+# Renders the screenshots in docs/screens/ with no display (SDL's offscreen driver), each from
+# a fresh save directory. Run from the repository root after building:
+#   tools/make_screens.sh [path/to/ragdoll-rails]
+set -e
+GAME=${1:-build/dev/ragdoll-rails}
+OUT=docs/screens
+mkdir -p "$OUT"
+shot() {
+    name=$1
+    shift
+    save=$(mktemp -d)
+    SDL_VIDEODRIVER=offscreen "$GAME" --seed 7 --save-dir "$save" --seconds 120 --screenshot "$OUT/$name.png" "$@" >/dev/null
+    rm -rf "$save"
+    echo "$OUT/$name.png"
+}
+shot start-screen --level 1 --seconds 2.5
+shot start-screen-landscape --level 1 --seconds 2.5 --window 960x540
+shot hud-mid-fight --bot --level 2 --screenshot-when Hud+9
+shot win-coins-flying --bot --level 1 --screenshot-when "Coin 4+0.3"
+shot lose-panel --bot-idle --level 1 --screenshot-when LosePanel+1.2
+shot new-gun-offer --bot --level 3 --screenshot-when NewGunPanel+0.45
+shot pause-panel --bot --level 1 --unfocus-at 7 --screenshot-when PausePanel+0.3
