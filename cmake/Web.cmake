@@ -12,6 +12,14 @@ if(NOT EXISTS "${RR_WEB_BULLET_ROOT}/lib/libBulletDynamics.a")
   message(FATAL_ERROR "RR_WEB_BULLET_ROOT (${RR_WEB_BULLET_ROOT}) holds no WebAssembly Bullet; scripts/web builds it")
 endif()
 
+# Emscripten's link step runs its JS optimiser on the machine's node, which finds Debian's acorn
+# only when NODE_PATH names the folder Debian installs node modules in; the links carry it, so
+# that a plain `cmake --build build/web` works as well as scripts/web.
+find_path(RR_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(RR_NODE_MODULES)
+  set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env "NODE_PATH=${RR_NODE_MODULES}")
+endif()
+
 # Component types register themselves from static initialisers, so their archives are linked
 # whole; CMake knows how for Linux linkers, not yet for emscripten's (which takes the same flags).
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")

@@ -131,10 +131,15 @@ Button* Bot::tappable(std::string_view name, Vec2& screen) {
     return nullptr;
 }
 
+void Bot::press(bool down, Vec2 at) {
+    if (finger && finger(down, at)) return;
+    Input::setPointer(down, at);
+}
+
 bool Bot::playMenus(float dt) {
     cooldown_ = std::max(0.0f, cooldown_ - dt);
     if (tapFrames_ > 0) {
-        if (--tapFrames_ == 0) Input::setPointer(false, candidateAt_);
+        if (--tapFrames_ == 0) press(false, candidateAt_);
         return true;
     }
     // Nothing is tapped while a fade covers the screen.
@@ -177,11 +182,11 @@ bool Bot::playMenus(float dt) {
     candidateFor_ += dt;
     if (candidateFor_ < settleSeconds || cooldown_ > 0) return true;
     if (holding_) {
-        Input::setPointer(false, Input::mousePosition());
+        press(false, Input::mousePosition());
         holding_ = false;
         return true;
     }
-    Input::setPointer(true, at);
+    press(true, at);
     log::debug("bot: taps {} at {}, {}", found->gameObject()->name, at.x, at.y);
     tapFrames_ = kTapFrames;
     cooldown_ = settleSeconds;
@@ -200,7 +205,7 @@ void Bot::aimAndFire() {
     const GameManager* gm = GameManager::instance.get();
     const bool playing = gm && gm->startGame && !gm->loseGame && !gm->pause;
     if (!playing) {
-        if (holding_) Input::setPointer(false, Input::mousePosition());
+        if (holding_) press(false, Input::mousePosition());
         holding_ = false;
         return;
     }
@@ -215,7 +220,7 @@ void Bot::aimAndFire() {
         sinceChoice_ = 0;
         // A new target: lift the finger for a frame, as a player would when switching.
         if (holding_ && enemy_ != previous) {
-            Input::setPointer(false, Input::mousePosition());
+            press(false, Input::mousePosition());
             holding_ = false;
             releaseFrames_ = 1;
             return;
@@ -223,10 +228,10 @@ void Bot::aimAndFire() {
     }
     Vec2 screen;
     if (part_ && aimPoint(part_->position(), screen)) {
-        Input::setPointer(true, screen);
+        press(true, screen);
         holding_ = true;
     } else if (holding_) {
-        Input::setPointer(false, Input::mousePosition());
+        press(false, Input::mousePosition());
         holding_ = false;
     }
 }

@@ -16,6 +16,9 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/window/Screen.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/window/PlatformBackend.h"
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -176,6 +179,10 @@ int GameApp::run() {
     if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
     if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
     if (options_.botIdle) bot_.idle = true;
+#if defined(__EMSCRIPTEN__)
+    // In the page the bot's finger is a touch on the canvas, like a phone player's.
+    if (presentation_) bot_.finger = [](bool down, Vec2 at) { return dispatchPageTouch(down, at.x, at.y); };
+#endif
     if (!presentation_) {
         runHeadless();
         return finish(0);

@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.join(ROOT, "web"))
 import cdp  # noqa: E402
 
 SKIP = 77
-RESULT_WON_LEVEL_1 = re.compile(r"^result: won level 1 in [0-9]+\.[0-9] s$")
+RESULT_WON_LEVEL_1 = re.compile(r"^result: won level 1 in [0-9]+\.[0-9] s, paid ([0-9]+) coins$")
 
 
 class Failure(Exception):
@@ -209,36 +209,63 @@ def case_start_screen(session, keep=None):
 
 
 def case_bot_wins_level_1(session):
-    page = session.open("?bot=1&level=1", width=540, height=960)
+    # A phone: the bot's finger reaches the game as touch events on the canvas, through the
+    # start screen's play, the level, and the finish panel's claim.
+    page = session.open("?bot=1&level=1", width=390, height=844, scale=2, mobile=True)
     wait_running(page)
     result = wait_line(page, r"^result: ", timeout=600)
     check(RESULT_WON_LEVEL_1.match(result), f"the bot did not win level 1: {result!r}")
     report = page.evaluate("document.getElementById('report').textContent")
     check(result in report, f"the page does not show the result: {report!r}")
+    touches = page.evaluate("Module.rrPageTouches || 0")
+    # Play, the claim and the level's aiming take far more than a handful of touch events.
+    check(touches >= 20, f"only {touches} touch events went through the page: the bot bypassed it")
     print(result)
+    print(f"{touches} touch events through the page")
 
 
-def case_save_survives_reload(session):
-    # A short run ends as any run does, saving on the way out; the save file is then what the
-    # game wrote through its save store into the page's storage.
-    page = session.open("?level=1&seconds=2", width=540, height=960)
-    wait_running(page)
-    wait_line(page, r"^result: ", timeout=300)
+def wait_saves_settled(page):
     page.wait_for(lambda: not page.evaluate("Module.rrSaves.busy"), 30, what="the save storage settling")
     check(page.evaluate("Module.rrSaves.error") is None,
           f"the page has no persistent storage: {page.evaluate('Module.rrSaves.error')}")
+
+
+def saved_value(values, key):
+    entry = values.get(key)
+    check(isinstance(entry, dict) and "value" in entry, f"the save file has no {key}: {values}")
+    return entry["value"]
+
+
+def case_save_survives_reload(session):
+    # A fresh profile: the bot wins level 1 through the menus; the finish pays coins and moves
+    # the saved level on, through the save store into the page's IndexedDB.
+    page = session.open("?bot=1&level=1", width=390, height=844, scale=2, mobile=True)
+    wait_running(page)
+    check(page.evaluate("Module.rrSaves.loadedText") == "", "a fresh browser profile already had a save file")
+    result = wait_line(page, r"^result: ", timeout=600)
+    won = RESULT_WON_LEVEL_1.match(result)
+    check(won, f"the bot did not win level 1: {result!r}")
+    paid = int(won.group(1))
+    wait_saves_settled(page)
     saved = page.evaluate("Module.rrSaves.read()")
     values = json.loads(saved or "{}")
-    check(values, "the game saved nothing")
-    page.reload()
+    check(saved_value(values, "qzTarnwickCoins") == 50 + paid,
+          f"the save holds {saved_value(values, 'qzTarnwickCoins')} coins, not 50 + {paid} paid")
+    check(saved_value(values, "qzTarnwickLastLevel") == 2, f"the saved level is not 2: {values}")
+
+    # The page again, without a level: what was stored is read back before the game starts,
+    # and the game picks up at the saved level.
+    page.navigate(session.url + "?seconds=3")
     page.wait_for(lambda: page.evaluate("typeof Module !== 'undefined' && Module.rrSaves && Module.rrSaves.loaded"),
                   60, what="the reloaded page's storage")
     again = page.evaluate("Module.rrSaves.loadedText")
     check(again == saved, f"after a reload the save file reads {again!r}, not {saved!r}")
-    leftovers = page.evaluate("FS.readdir('/save').filter(n => n.endsWith('.tmp'))") if page.evaluate(
-        "typeof FS !== 'undefined'") else []
+    wait_running(page)
+    closing = wait_line(page, r"^result: ", timeout=120)
+    check(closing.startswith("result: unfinished level 2 "), f"the reloaded game did not resume at level 2: {closing!r}")
+    leftovers = page.evaluate("FS.readdir('/save').filter(n => n.endsWith('.tmp'))")
     check(not leftovers, f"a half-written save is left: {leftovers}")
-    print(f"{len(values)} saved value(s) survived the reload: {', '.join(sorted(values))}")
+    print(f"saved {len(values)} values ({50 + paid} coins, level 2); after the reload: {closing}")
 
 
 def case_input(session):

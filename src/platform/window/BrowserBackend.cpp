@@ -84,6 +84,29 @@ EM_JS(int, rr_vibrate, (int milliseconds), {
     }
 });
 
+// The page's own finger on the canvas, in drawing-buffer pixels (origin bottom-left): put down
+// when it was up, moved when it was down already, lifted. The page keeps whether it is down
+// (Module.rrPageFinger) and counts the events it sent (Module.rrPageTouches, for the browser
+// tests). 0 when the page cannot make touch events.
+EM_JS(int, rr_page_touch, (const char* selector, int down, double x, double y), {
+    const c = document.querySelector(UTF8ToString(selector));
+    if (!c || typeof Touch !== 'function' || typeof TouchEvent !== 'function' || !c.width || !c.height) return 0;
+    const wasDown = !!Module.rrPageFinger;
+    if (!down && !wasDown) return 1;
+    const r = c.getBoundingClientRect();
+    const cx = r.left + x * r.width / c.width;
+    const cy = r.top + (c.height - y) * r.height / c.height;
+    const t = new Touch({identifier : 7000, target : c, clientX : cx, clientY : cy, pageX : cx, pageY : cy,
+                         screenX : cx, screenY : cy});
+    const held = down ? [t] : [];
+    const type = !down ? 'touchend' : wasDown ? 'touchmove' : 'touchstart';
+    Module.rrPageFinger = !!down;
+    c.dispatchEvent(new TouchEvent(type, {touches : held, targetTouches : held, changedTouches : [t], bubbles : true,
+                                          cancelable : true}));
+    Module.rrPageTouches = (Module.rrPageTouches || 0) + 1;
+    return 1;
+});
+
 // KeyboardEvent.code names the physical key, whatever the layout (like SDL's scancodes).
 KeyCode mapKey(std::string_view code) {
     if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
@@ -200,7 +223,8 @@ private:
         emscripten_set_touchcancel_callback(kCanvas, self, EM_TRUE, &BrowserBackend::onTouch);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, &BrowserBackend::onKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, &BrowserBackend::onKey);
-        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, &BrowserBackend::onBlur);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, &BrowserBackend::onFocus);
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, &BrowserBackend::onFocus);
         emscripten_set_visibilitychange_callback(self, EM_TRUE, &BrowserBackend::onVisibility);
         EmscriptenVisibilityChangeEvent v;
         if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden;
@@ -217,6 +241,7 @@ private:
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
     }
 
@@ -286,8 +311,12 @@ private:
         return k >= KeyCode::F1 && k <= KeyCode::F12 ? EM_FALSE : EM_TRUE;
     }
 
-    static EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
-        Input::releaseAll();
+    // The window losing the focus is what it is on a desktop: the fingers and keys are let go
+    // and the game hears of it (and pauses, as it does natively).
+    static EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void*) {
+        const bool focused = type == EMSCRIPTEN_EVENT_FOCUS;
+        if (!focused) Input::releaseAll();
+        Screen::setFocus(focused);
         return EM_FALSE;
     }
 
@@ -297,6 +326,7 @@ private:
         // holds still and is silent until it is shown again.
         b->hidden_ = e->hidden;
         if (e->hidden) Input::releaseAll();
+        Screen::setFocus(!e->hidden);
         rr_audio_set_hidden(e->hidden ? 1 : 0);
         log::info("page {}", e->hidden ? "hidden: paused" : "shown: playing");
         return EM_FALSE;
@@ -313,6 +343,8 @@ private:
 } // namespace
 
 std::unique_ptr<PlatformBackend> createBrowserBackend() { return std::make_unique<BrowserBackend>(); }
+
+bool dispatchPageTouch(bool down, float x, float y) { return rr_page_touch(kCanvas, down ? 1 : 0, x, y) != 0; }
 
 } // namespace rr
 

@@ -66,6 +66,11 @@ std::unique_ptr<PlatformBackend> createSdlBackend();
 #if defined(__EMSCRIPTEN__)
 // The browser back-end: the page's "#canvas" element, full of the page's layout.
 std::unique_ptr<PlatformBackend> createBrowserBackend();
+// Puts one finger on the canvas, moves it there or lifts it, as DOM touch events dispatched on
+// the canvas: they reach Input through the same listeners as a phone's touches. The point is in
+// drawing-buffer pixels, origin bottom-left, as Input reports positions. False when the page
+// cannot make touch events (no canvas, no Touch constructor): nothing was sent.
+bool dispatchPageTouch(bool down, float x, float y);
 #endif
 
 } // namespace rr
