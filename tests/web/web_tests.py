@@ -7,7 +7,9 @@ Cases (each but the first starts its own server and browser):
     build                  scripts/web --build-only (the other cases test what it made)
     loads                  the page loads, the canvas follows the window's size and pixel ratio
     start_screen           the first screen renders with real content (a screenshot is checked)
-    bot_wins_level_1       ?bot=1&level=1: the bot wins level 1; prints the page's result line
+    bot_wins_level_1       ?bot=1&level=1: the bot wins level 1 through the menus, its finger a
+                           touch on the canvas; prints the page's result line
+    menus_by_touch         a touch from the browser's input taps play on the start screen
     save_survives_reload   what the game saved is there again after a reload
     input                  touches, mouse and visibility reach the game through the page
 
@@ -224,6 +226,45 @@ def case_bot_wins_level_1(session):
     print(f"{touches} touch events through the page")
 
 
+# The start screen's play button, as a person sees it: its green, in CSS pixels of a screenshot
+# taken at a pixel ratio of 1.
+PLAY_GREEN = (69, 209, 107)
+
+
+def green_area(png):
+    """Pixels of the play button's green (sampled every second pixel): count and their centre."""
+    width, height, channels, rows = decode_png(png)
+    xs, ys = [], []
+    for y in range(0, height, 2):
+        row = rows[y]
+        for x in range(0, width, 2):
+            i = x * channels
+            if all(abs(row[i + k] - PLAY_GREEN[k]) < 14 for k in range(3)):
+                xs.append(x)
+                ys.append(y)
+    share = 4 * len(xs) / (width * height)
+    centre = (sorted(xs)[len(xs) // 2], sorted(ys)[len(ys) // 2]) if xs else None
+    return share, centre
+
+
+def case_menus_by_touch(session):
+    # No bot: the browser's own touch input (as a phone's finger) taps play on the start screen.
+    page = session.open("?level=1", width=390, height=844, scale=1, mobile=True)
+    wait_running(page)
+    wait_state(page, lambda s: s["time"] >= 1.5, "the start screen settling", timeout=120)
+    before, centre = green_area(page.screenshot(os.path.join(tempfile.gettempdir(), "rr-web-menu.png")))
+    check(before > 0.03 and centre, f"no play button on the start screen ({before:.1%} of it is its green)")
+    x, y = centre
+    page.touch("touchStart", [(1, x, y)])
+    wait_state(page, lambda s: s["down"], "the finger on play")
+    page.touch("touchEnd", [])
+    state = wait_state(page, lambda s: not s["down"], "the finger lifted")
+    wait_state(page, lambda s: s["time"] >= state["time"] + 2.0, "two seconds of play", timeout=120)
+    after, _ = green_area(page.screenshot(os.path.join(tempfile.gettempdir(), "rr-web-playing.png")))
+    check(after < before / 4, f"the start screen is still up after tapping play ({before:.1%} -> {after:.1%} green)")
+    print(f"tapped play at ({x}, {y}); the start screen's button went from {before:.1%} to {after:.1%} of the screen")
+
+
 def wait_saves_settled(page):
     page.wait_for(lambda: not page.evaluate("Module.rrSaves.busy"), 30, what="the save storage settling")
     check(page.evaluate("Module.rrSaves.error") is None,
@@ -329,7 +370,7 @@ def case_input(session):
 
 
 def case_bench(session):
-    page = session.open("?bench=1", width=180, height=320)
+    page = session.open("?bench=1", width=540, height=960)
     wait_running(page)
     bench = wait_line(page, r"^bench: ", timeout=1800)
     result = wait_line(page, r"^result: ", timeout=60)
@@ -353,6 +394,7 @@ CASES = {
     "loads": case_loads,
     "start_screen": case_start_screen,
     "bot_wins_level_1": case_bot_wins_level_1,
+    "menus_by_touch": case_menus_by_touch,
     "save_survives_reload": case_save_survives_reload,
     "input": case_input,
     "bench": case_bench,
