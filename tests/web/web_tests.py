@@ -197,11 +197,11 @@ def case_loads(session):
     print("loaded; 780 x 1688 on a 390 x 844 phone at ratio 3, 405 x 720 in a 1280 x 720 window")
 
 
-def case_start_screen(session, keep=None):
+def case_start_screen(session):
     page = session.open("?level=1", width=540, height=960)
     wait_running(page)
     wait_state(page, lambda s: s["time"] >= 1.0, "a second of play", timeout=120)
-    png = page.screenshot(keep or os.path.join(tempfile.gettempdir(), "rr-web-start.png"))
+    png = page.screenshot(os.path.join(tempfile.gettempdir(), "rr-web-start.png"))
     colours, commonest = picture_summary(png)
     # A blank or one-colour canvas has a handful of colours; the level's first view (sky,
     # ground, scenery, the gun) has hundreds, none of them covering most of the screen.
@@ -371,17 +371,33 @@ def case_input(session):
 
 def case_bench(session):
     page = session.open("?bench=1", width=540, height=960)
+    # From the page's start (a fresh browser: nothing cached) to the game's first frame, read
+    # on the page's own clock.
+    page.wait_for(lambda: platform_state(page).get("frames", 0) >= 1, 120, interval=0.02, what="the first frame")
+    first_frame = page.evaluate("performance.now()") / 1000
     wait_running(page)
+    # Whole frames as the browser shows them (events, the fixed-step tick, drawing in software
+    # WebGL), over ten seconds of the bot's play.
+    t0, s0 = page.evaluate("performance.now()"), platform_state(page)
+    time.sleep(10)
+    t1, s1 = page.evaluate("performance.now()"), platform_state(page)
+    frame_ms = (t1 - t0) / max(1, s1["frames"] - s0["frames"])
     bench = wait_line(page, r"^bench: ", timeout=1800)
     result = wait_line(page, r"^result: ", timeout=60)
+    print(f"first frame {first_frame:.2f} s after the page started")
+    print(f"whole frame {frame_ms:.1f} ms on average at 540 x 960")
     print(bench)
     print(result)
 
 
 def case_screenshots(session, out):
+    # A phone held upright, at pixel ratio 2.
     os.makedirs(out, exist_ok=True)
-    case_start_screen(session, keep=os.path.join(out, "web-start.png"))
-    page = session.open("?bot=1&level=1", width=540, height=960)
+    page = session.open("?level=1", width=390, height=844, scale=2, mobile=True)
+    wait_running(page)
+    wait_state(page, lambda s: s["time"] >= 1.5, "the start screen settling", timeout=120)
+    page.screenshot(os.path.join(out, "web-start.png"))
+    page = session.open("?bot=1&level=1", width=390, height=844, scale=2, mobile=True)
     wait_running(page)
     # The bot is at the first stop and firing by then.
     wait_state(page, lambda s: s["time"] >= 5.0, "five seconds of the bot's play", timeout=300)
