@@ -162,10 +162,46 @@ void RuntimeOverBullet(benchmark::State& state) {
     state.counters["ratio"] = runtimeSeconds / bulletSeconds;
 }
 
+// The scene sync alone (what code changed since the last step, pushed to Bullet), with the
+// body pass's prefetches and without, alternating in one run so both see the same machine
+// (which of the two goes first swaps every iteration).
+// Each sync follows a whole step and the characters' control, as in the game, so the objects
+// it reads are as far from the cache as a step leaves them. The manual time is the prefetching
+// sync; `ratio` is the time without prefetches over the time with them.
+void SceneSyncPrefetch(benchmark::State& state) {
+    Crowd crowd(int(state.range(0)), true);
+    PhysicsWorld& world = crowd.world();
+    using Clock = std::chrono::steady_clock;
+    double with = 0, without = 0;
+    bool prefetchFirst = true; // which goes first swaps every iteration
+    for (auto _ : state) {
+        double seconds[2] = {0, 0};
+        for (const bool prefetch : {prefetchFirst, !prefetchFirst}) {
+            world.fixedStep(kStep);
+            crowd.control();
+            world.setSyncPrefetch(prefetch);
+            const auto t0 = Clock::now();
+            world.syncSceneOnly();
+            seconds[prefetch ? 0 : 1] = std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        prefetchFirst = !prefetchFirst;
+        with += seconds[0];
+        without += seconds[1];
+        state.SetIterationTime(seconds[0]);
+    }
+    world.setSyncPrefetch(true);
+    const double n = double(state.iterations());
+    state.counters["with_us"] = with / n * 1e6;
+    state.counters["without_us"] = without / n * 1e6;
+    state.counters["ratio"] = without / with;
+}
+
 } // namespace
 
 BENCHMARK(StandingStep)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 BENCHMARK(WalkingStep)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
 BENCHMARK(RuntimeOverBullet)->Arg(20)->Arg(160)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed count: each timed sync of microseconds costs two whole steps around it.
+BENCHMARK(SceneSyncPrefetch)->Arg(20)->Arg(160)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -47,7 +47,10 @@ std::string CommandLine::usage() {
            "  --bot-idle          press play and never touch the screen again\n"
            "  --bench             print frame-time figures at exit\n"
            "  --fixed-step        step fixed 60 Hz frames in a window too (headless runs always do)\n"
-           "  --verbose           print debug lines (bot taps, haptics, vibration traces)\n"
+           "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
+           "                      vibrations, haptics, bot taps, fades); as --log-level debug\n"
+           "  --log-level L       the least level printed: debug, info, warning (default) or\n"
+           "                      error\n"
            "  --help              this text\n";
 }
 
@@ -70,12 +73,20 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.bot = true;
         } else if (a == "--bot-idle") {
             cl.botIdle = true;
-        } else if (a == "--verbose") {
-            cl.verbose = true;
         } else if (a == "--bench") {
             cl.bench = true;
         } else if (a == "--fixed-step") {
             cl.fixedStep = true;
+        } else if (a == "--verbose" || a == "-v") {
+            cl.logLevel = LogLevel::Debug;
+        } else if (a == "--log-level") {
+            if (auto v = value(a)) {
+                if (*v == "debug") cl.logLevel = LogLevel::Debug;
+                else if (*v == "info") cl.logLevel = LogLevel::Info;
+                else if (*v == "warning") cl.logLevel = LogLevel::Warning;
+                else if (*v == "error") cl.logLevel = LogLevel::Error;
+                else cl.errors.push_back("--log-level needs debug, info, warning or error");
+            }
         } else if (a == "--frames") {
             if (auto v = value(a)) {
                 std::uint64_t n = 0;

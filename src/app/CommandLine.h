@@ -1,6 +1,8 @@
 #pragma once
 // The game's command line.
 
+#include "platform/core/Log.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +31,10 @@ struct CommandLine {
     bool botIdle = false;
     bool bench = false;
     bool fixedStep = false;               // windowed runs step fixed 60 Hz frames, not real time
-    bool verbose = false;                 // print debug lines too
+    // Lines below this level are not printed: by default warnings, errors and the result lines
+    // only; --verbose (--log-level debug) adds the game's traces (sounds, vibrations, haptics,
+    // bot taps, fades), --log-level info only what ran.
+    LogLevel logLevel = LogLevel::Warning;
     std::vector<std::string> errors;
 
     static CommandLine parse(int argc, const char* const* argv);

@@ -37,8 +37,8 @@ GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
 GameApp::~GameApp() = default;
 
 bool GameApp::setUp() {
+    log::setMinimumLevel(options_.logLevel);
     runtime_ = std::make_unique<Runtime>();
-    if (options_.verbose) log::setMinimumLevel(LogLevel::Debug);
     Random::seed(options_.seed);
     SaveStore::configure(options_.saveDir);
     std::string error;

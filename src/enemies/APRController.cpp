@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/StateReset.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
@@ -502,5 +503,9 @@ RR_REGISTER_COMPONENT(APRController, t) {
     t.action("ActivateRagdoll", &APRController::ActivateRagdoll);
     t.action("DeactivateRagdoll", &APRController::DeactivateRagdoll);
 }
+
+// Every level starts with its characters free to walk, even if the last one ended while a
+// tutorial step held them still.
+RR_RESET_ON_SCENE_LOAD { APRController::moveMultiplier = 1; }
 
 } // namespace rr

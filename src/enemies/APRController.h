@@ -84,7 +84,7 @@ public:
     bool lockOnBool = false;           // turn toward PLAYER every frame
     bool inStress = false;             // stunned
     bool MoveOnBackup = false;         // MoveOn when the stun began
-    // Speed factor shared by every character; kept across level loads. The tutorial holds
+    // Speed factor shared by every character; 1 again at every scene load. The tutorial holds
     // everyone still with 0.
     static inline float moveMultiplier = 1;
     bool WalkForward = false;          // walking: set on the first acting frame

@@ -122,13 +122,13 @@ void Enemy::update() {
         playerDirectSoundPlayed = true;
         if (_enemyData && !_enemyData->playerDirectSFX.empty()) {
             PlaySound(pick(_enemyData->playerDirectSFX));
-            log::info("souund of player direct played!");
+            log::debug("souund of player direct played!");
         }
     } else if (PositionIndex == heading - 1 && !playerMoveOnSoundPlayed) {
         playerMoveOnSoundPlayed = true;
         if (_enemyData && !_enemyData->playerMoveOnSFX.empty()) {
             PlaySound(pick(_enemyData->playerMoveOnSFX));
-            log::info("souund of player move on played!");
+            log::debug("souund of player move on played!");
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/StateReset.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/animation/Animator.h"
@@ -237,5 +238,8 @@ RR_REGISTER_COMPONENT(GunMovement, t) {
     t.action("ToggleEnemy", &GunMovement::ToggleEnemy);
     t.action("DisEnemys", &GunMovement::DisEnemys);
 }
+
+// Handlers of a level's components drop out with them; a new runtime starts with none at all.
+RR_RESET_ON_NEW_RUNTIME { GunMovement::OnReachedPoint.clear(); }
 
 } // namespace rr

@@ -37,7 +37,7 @@ public:
     // --- Runtime state ---
     static inline Ref<GunMovement> instance; // the rig most recently enabled
     // Raised with each stop the rig leaves. A static shared by every rig: the stage registry
-    // subscribes once and hears whichever rig is in play.
+    // subscribes once and hears whichever rig is in play. A new runtime starts it empty.
     static inline Event<int> OnReachedPoint;
     static inline const std::string DOOR = "door"; // object name of door triggers
     static inline const std::string BOX = "Box";   // tag of boxes the rig clears

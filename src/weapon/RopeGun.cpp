@@ -3,6 +3,7 @@
 #include "level/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StateReset.h"
 #include "platform/input/Input.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
@@ -186,5 +187,7 @@ RR_REGISTER_COMPONENT(RopeGun, t) {
     t.field("multiShotChance", &RopeGun::multiShotChance);
     t.action("SetupFireDelay", &RopeGun::SetupFireDelay);
 }
+
+RR_RESET_ON_SCENE_LOAD { RopeGun::FireRateMultiplier = 1; }
 
 } // namespace rr

@@ -40,7 +40,7 @@ public:
 
 class RopeGun : public Component {
 public:
-    static inline float FireRateMultiplier = 1;
+    static inline float FireRateMultiplier = 1; // divides the fire delay; 1 again at every scene load
 
     // --- Level data (scene-file fields) ---
     Ref<Transform> firePoint;        // the muzzle (child 0 of child 0 of child 0 when not authored)

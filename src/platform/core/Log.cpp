@@ -22,6 +22,7 @@ const char* prefix(LogLevel level) {
 } // namespace
 
 void log::setMinimumLevel(LogLevel level) { g_minimum = level; }
+LogLevel log::minimumLevel() { return g_minimum; }
 
 detail::LineBuffer& detail::lineBuffer() {
     static LineBuffer buffer;

@@ -74,8 +74,11 @@ std::string format(std::string_view fmt, const Args&... args) {
 
 namespace log {
 void write(LogLevel level, std::string_view text, const GameObject* context = nullptr);
-// Lines below this level are dropped (the headless game keeps Info; benchmarks raise it).
+// Lines below this level are not printed (Info by default; the game prints warnings and
+// errors unless its command line asks for more, benchmarks errors only). A LogCapture still
+// collects every line.
 void setMinimumLevel(LogLevel level);
+LogLevel minimumLevel();
 
 template <class... Args>
 void debug(std::string_view fmt, const Args&... args) { write(LogLevel::Debug, detail::formatLine(fmt, args...)); }

@@ -1,6 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StateReset.h"
 #include "platform/sequence/SequenceScheduler.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
@@ -20,6 +21,8 @@ Runtime::Runtime() {
     if (g_runtime) log::error("a second runtime was created; the first one is replaced");
     g_runtime = this;
     detail::g_time = detail::TimeState{};
+    // Nothing of an earlier runtime's run carries over: caches, errors, shared factors.
+    state_reset::run(ResetWhen::NewRuntime);
     activeScene_ = std::make_unique<Scene>("Untitled", -1);
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     sequences_ = std::make_unique<SequenceScheduler>();
@@ -433,6 +436,8 @@ Scene& Runtime::replaceActiveScene(std::unique_ptr<Scene> next) {
     unloadScene(*activeScene_);
     // Components of the old scene may still sit in the start queue; they are gone now.
     std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r; });
+    // State kept per scene goes back to its start before the new scene's objects wake.
+    state_reset::run(ResetWhen::SceneLoad);
     activeScene_ = std::move(next);
     return *activeScene_;
 }

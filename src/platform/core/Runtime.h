@@ -15,6 +15,10 @@
 //   9. systems' lateFrame() (camera rig, audio listener); the app renders after tick()
 //  10. end of frame: due and requested destroys, then a requested scene load
 // Within a hook, components run in the order they became active and enabled.
+//
+// Module state outside the objects (caches, a load's last error, shared factors) is put back
+// by the hooks of platform/core/StateReset.h: all of them when a Runtime is created, the
+// scene-load ones whenever the active scene is replaced.
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -71,7 +75,8 @@ public:
     // --- Scenes ---
     Scene& activeScene() { return *activeScene_; }
     Scene& persistentScene() { return *persistentScene_; }
-    // Replaces the active scene by an empty one; the old one's objects are destroyed.
+    // Replaces the active scene by an empty one; the old one's objects are destroyed. Both
+    // this and replaceActiveScene run the scene-load resets (StateReset.h).
     Scene& resetActiveScene(const std::string& name, int buildIndex);
     // Unloads the active scene and makes `next` (built with staged objects) the active one.
     Scene& replaceActiveScene(std::unique_ptr<Scene> next);

@@ -1,6 +1,7 @@
 #include "platform/haptics/Haptics.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StateReset.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,6 +35,15 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+// Pulses and patterns still due belong to the run that asked for them. The rumble stays: it is
+// the window's controller, set and cleared by the presentation.
+RR_RESET_ON_NEW_RUNTIME {
+    State& s = state();
+    s.queue.clear();
+    s.wait = 0;
+    s.raw = RawPattern{};
 }
 
 std::vector<Pulse> pattern(HapticType t) {

@@ -12,6 +12,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
 void PhysicsWorld::lateFrame(float) { impl_->updateDisplay(Runtime::get().fixedStepFraction()); }
 void PhysicsWorld::stepSimulationOnly(float dt) { impl_->stepBulletOnly(dt); }
+void PhysicsWorld::syncSceneOnly() { impl_->syncFromScene(0); }
+void PhysicsWorld::setSyncPrefetch(bool on) { impl_->prefetchInSync = on; }
 void PhysicsWorld::debugColliders(std::vector<DebugCollider>& out) const { impl_->debugColliders(out); }
 void PhysicsWorld::debugJoints(std::vector<DebugJoint>& out) const { impl_->debugJoints(out); }
 PhysicsWorld::Stats PhysicsWorld::stats() const { return impl_->stats(); }

@@ -88,6 +88,11 @@ public:
     // Steps only the Bullet world, without synchronising transforms or delivering events. For
     // benchmarks that compare the runtime's step with Bullet's own.
     void stepSimulationOnly(float dt);
+    // Only the scene sync at the start of a step (code's changes pushed to Bullet), and whether
+    // its body pass fetches the coming bodies ahead (always on in the game). For the benchmark
+    // that measures what the prefetches bring.
+    void syncSceneOnly();
+    void setSyncPrefetch(bool on);
 
     physics_detail::World& impl() { return *impl_; }
 

@@ -1,6 +1,7 @@
 #include "platform/save/SaveStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StateReset.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,13 @@ struct SaveStore::Cache {
 namespace {
 std::unique_ptr<SaveStore> g_store;
 fs::path g_configuredDir;
+
+// A new runtime reads the save file again, from the default directory unless configured anew:
+// a store configured for a test, or a copy of a file written meanwhile, does not carry over.
+RR_RESET_ON_NEW_RUNTIME {
+    g_store.reset();
+    g_configuredDir.clear();
+}
 
 bool writeAll(int fd, const std::string& data) {
     const char* p = data.data();

@@ -33,10 +33,12 @@ class SaveStore {
 public:
     static constexpr const char* kDefaultFile = "qzdt.json";
 
-    // The process-wide store, on the directory given by configure().
+    // The store of the running game, on the directory given by configure() (the default
+    // directory until then). A new Runtime drops it: the next store reads the file again.
     static SaveStore& instance();
     // Chooses the save directory: `dir` if not empty, else $RAGDOLL_RAILS_SAVE_DIR, else
     // $XDG_DATA_HOME/ragdoll-rails, else ~/.local/share/ragdoll-rails. Drops the cached file.
+    // Call it after creating the Runtime.
     static void configure(const std::filesystem::path& dir = {});
     static std::filesystem::path defaultDirectory();
 

@@ -1,6 +1,7 @@
 #include "platform/scenefile/Assets.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StateReset.h"
 #include "platform/scenefile/Codec.h"
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,16 @@ struct ProjectSettings {
     }
 };
 ProjectSettings g_project;
+// As last loaded: play may change the collision matrix (Physics::ignoreLayerCollision).
+ProjectSettings g_loadedProject;
+
+// A new runtime looks for the assets folder again (a root set by a test is forgotten) and
+// starts from the project settings as loaded.
+RR_RESET_ON_NEW_RUNTIME {
+    g_root.clear();
+    g_rootSet = false;
+    g_project = g_loadedProject;
+}
 
 fs::path executableDir() {
     std::error_code ec;
@@ -164,9 +175,13 @@ void Layers::setCollides(int a, int b, bool c) {
     set(b, a);
 }
 
-void Layers::loadDefaults() { g_project.reset(); }
+void Layers::loadDefaults() {
+    g_project.reset();
+    g_loadedProject = g_project;
+}
 
-bool Layers::load(std::string& error) {
+namespace {
+bool readProject(std::string& error) {
     g_project.reset();
     const fs::path file = Assets::root() / "project.json";
     Json doc;
@@ -186,7 +201,7 @@ bool Layers::load(std::string& error) {
     if (const Json* tags = json::find(doc, "tags")) {
         if (!tags->is_array()) return error = file.string() + ": /tags: expected an array of names", false;
         for (const auto& t : *tags)
-            if (t.is_string() && !tagExists(t.get<std::string>())) g_project.tags.push_back(t.get<std::string>());
+            if (t.is_string() && !Layers::tagExists(t.get<std::string>())) g_project.tags.push_back(t.get<std::string>());
     }
     if (const Json* ignore = json::find(doc, "ignoreCollisions")) {
         if (!ignore->is_array()) return error = file.string() + ": /ignoreCollisions: expected pairs of layer names", false;
@@ -195,12 +210,19 @@ bool Layers::load(std::string& error) {
             const std::string where = file.string() + ": /ignoreCollisions/" + std::to_string(i);
             if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
                 return error = where + ": expected [\"LayerA\", \"LayerB\"]", false;
-            const int a = nameToLayer(pair[0].get<std::string>()), b = nameToLayer(pair[1].get<std::string>());
+            const int a = Layers::nameToLayer(pair[0].get<std::string>()), b = Layers::nameToLayer(pair[1].get<std::string>());
             if (a < 0 || b < 0) return error = where + ": unknown layer name", false;
-            setCollides(a, b, false);
+            Layers::setCollides(a, b, false);
         }
     }
     return true;
+}
+} // namespace
+
+bool Layers::load(std::string& error) {
+    const bool ok = readProject(error);
+    g_loadedProject = g_project;
+    return ok;
 }
 
 bool FieldCodec<LayerMask>::read(LayerMask& out, const Json& j, LoadContext& ctx) {

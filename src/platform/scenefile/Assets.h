@@ -18,6 +18,8 @@ public:
     // The assets folder: $RAGDOLL_RAILS_ASSETS, else the first "assets" folder holding
     // project.json found next to the executable or above it, else ./assets.
     static const std::filesystem::path& root();
+    // Another folder until the next Runtime is created (set it after creating one, before
+    // anything is read from the folder).
     static void setRoot(const std::filesystem::path& root);
     // A path inside the assets folder for a relative name, or nothing when the name would leave
     // it (absolute paths, "..", symlinks pointing outside).
@@ -40,6 +42,7 @@ public:
     static bool tagExists(std::string_view tag);
     // Whether layers a and b collide (project collision matrix; all pairs collide by default).
     static bool collides(int a, int b);
+    // Until the next Runtime, which starts from the settings as last loaded.
     static void setCollides(int a, int b, bool collide);
     // Loads assets/project.json; errors name the file and path.
     static bool load(std::string& error);

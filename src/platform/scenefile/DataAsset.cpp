@@ -1,5 +1,6 @@
 #include "platform/scenefile/DataAsset.h"
 
+#include "platform/core/StateReset.h"
 #include "platform/scenefile/Assets.h"
 #include "platform/scenefile/TypeRegistry.h"
 
@@ -14,6 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> g_cache;
 std::map<std::type_index, std::map<std::string, fs::path>> g_index;
+
+// Records are shared by every scene of a run; a new runtime reads them again.
+RR_RESET_ON_NEW_RUNTIME { DataAssets::clearCache(); }
 
 const std::map<std::string, fs::path>& indexFor(std::type_index type, const std::string& typeName) {
     auto it = g_index.find(type);

@@ -37,6 +37,7 @@ public:
     static std::shared_ptr<void> load(std::type_index type, const std::string& name, std::string& error);
     // A record read from an inline JSON object.
     static std::shared_ptr<void> fromJson(std::type_index type, const Json& j, LoadContext& ctx);
+    // Forgets the assets read and the folder index (a new Runtime does this).
     static void clearCache();
 };
 

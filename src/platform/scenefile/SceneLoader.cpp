@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/StateReset.h"
 #include "platform/scenefile/Assets.h"
 #include "platform/scenefile/TypeRegistry.h"
 
@@ -29,6 +30,10 @@ struct TemplateIndex {
     std::map<std::string, TemplateRef, std::less<>> loaded;
 };
 TemplateIndex g_templates;
+
+// Templates are shared by every scene of a run (pools keep instances of them); a new runtime
+// indexes and reads them again, and forgets templates made from strings.
+RR_RESET_ON_NEW_RUNTIME { Resources::clearCache(); }
 
 void scanTemplates() {
     if (g_templates.scanned) return;

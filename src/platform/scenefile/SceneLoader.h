@@ -59,7 +59,7 @@ public:
     static std::vector<std::string> templateNames();
     // A template built from JSON text (tests and tools).
     static TemplateRef templateFromString(std::string_view name, std::string_view jsonText, std::string& error);
-    // Forgets the index and the parsed templates (tests that change the assets folder).
+    // Forgets the index and the parsed templates (a new Runtime does this).
     static void clearCache();
 
     template <class T>

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/StateReset.h"
 #include "platform/scenefile/Assets.h"
 #include "platform/scenefile/SceneLoader.h"
 
@@ -19,6 +20,14 @@ namespace {
 std::vector<BuildEntry> g_buildList;
 bool g_scanned = false;
 std::string g_lastError;
+
+// A new runtime reports no error of an earlier one's loads, and finds the levels again (under
+// the assets folder it will use).
+RR_RESET_ON_NEW_RUNTIME {
+    g_lastError.clear();
+    g_buildList.clear();
+    g_scanned = false;
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -1,11 +1,17 @@
 #include "platform/window/Screen.h"
 
+#include "platform/core/StateReset.h"
+
 namespace rr {
 
 namespace {
 int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
 bool g_focused = true;
+
+// A run starts at the default size with the focus held, whatever the last one's window did; a
+// window made for the new run sets its own.
+RR_RESET_ON_NEW_RUNTIME { Screen::reset(); }
 } // namespace
 
 int Screen::width() { return g_width; }

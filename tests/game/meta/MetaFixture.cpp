@@ -1,10 +1,6 @@
 #include "MetaFixture.h"
 
-#include "platform/audio/AudioSource.h"
 #include "platform/scenefile/Assets.h"
-#include "platform/time/Time.h"
-#include "platform/window/Screen.h"
-#include "services/GX_ObjectPooler.h"
 
 #include <filesystem>
 
@@ -18,18 +14,10 @@ void MetaFixture::SetUp() {
     std::filesystem::remove_all(saveDir);
     SaveStore::configure(saveDir);
     SceneManager::scanBuildList();
-    AudioListener::setVolume(1);
-    AudioListener::setPause(false);
-    Screen::reset();
 }
 
 void MetaFixture::TearDown() {
     RuntimeFixture::TearDown();
-    GX_ObjectPooler::Instance.reset();
-    Time::setTimeScale(1);
-    AudioListener::setVolume(1);
-    AudioListener::setPause(false);
-    Screen::reset();
     std::filesystem::remove_all(saveDir);
 }
 

@@ -90,7 +90,6 @@ TEST_F(ProfileTest, SettingsSwitchesStickAcrossARestart) {
     EXPECT_EQ(savedInt("qzTarnwickVibrate"), 1);
     // A new start of the game: a fresh runtime and store on the same directory.
     runtime.reset();
-    AudioListener::setVolume(1);
     runtime = std::make_unique<Runtime>();
     SaveStore::configure(saveDir);
     loadLevel(1);

@@ -32,10 +32,6 @@ protected:
         go->setActive(true);
         return p;
     }
-    void TearDown() override {
-        GX_ObjectPooler::Instance.reset();
-        RuntimeFixture::TearDown();
-    }
     TemplateRef blueprint;
 };
 

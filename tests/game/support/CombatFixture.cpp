@@ -3,7 +3,6 @@
 #include "platform/save/SaveStore.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/SceneManager.h"
-#include "services/GX_ObjectPooler.h"
 
 #include <filesystem>
 
@@ -61,7 +60,6 @@ void CombatFixture::SetUp() {
 
 void CombatFixture::TearDown() {
     RuntimeFixture::TearDown();
-    GX_ObjectPooler::Instance.reset();
     std::filesystem::remove_all(saveDir_);
 }
 

@@ -1,7 +1,6 @@
 #include "game/support/LevelFixture.h"
 
 #include "platform/save/SaveStore.h"
-#include "services/GX_ObjectPooler.h"
 
 #include <filesystem>
 #include <sstream>
@@ -15,13 +14,11 @@ void LevelFixture::SetUp() {
                   .string();
     std::filesystem::remove_all(saveDir);
     SaveStore::configure(saveDir);
-    reachedToken_ = GunMovement::OnReachedPoint.subscribe([this](int p) { reached.push_back(p); });
+    GunMovement::OnReachedPoint.subscribe([this](int p) { reached.push_back(p); });
 }
 
 void LevelFixture::TearDown() {
-    GunMovement::OnReachedPoint.unsubscribe(reachedToken_);
     RuntimeFixture::TearDown();
-    GX_ObjectPooler::Instance.reset();
     std::filesystem::remove_all(saveDir);
 }
 

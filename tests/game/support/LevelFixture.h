@@ -53,9 +53,6 @@ protected:
     GunMovement* rig() const;
     std::vector<int> reached; // every OnReachedPoint, in order
     std::string saveDir;
-
-private:
-    Event<int>::Token reachedToken_ = 0;
 };
 
 } // namespace rr::test

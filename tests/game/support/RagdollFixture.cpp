@@ -23,11 +23,6 @@ void RagdollFixture::SetUp() {
     target_ = runtime->find("Rig")->transform();
 }
 
-void RagdollFixture::TearDown() {
-    APRController::moveMultiplier = 1;
-    RuntimeFixture::TearDown();
-}
-
 APRController* RagdollFixture::spawn(const Vec3& position, const std::string& templateName) {
     GameObject* go = instantiate(Resources::loadTemplate(templateName), position, Quat(1, 0, 0, 0));
     return go ? go->getComponent<APRController>() : nullptr;

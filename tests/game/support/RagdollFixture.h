@@ -21,7 +21,6 @@ protected:
     static constexpr float kStep = 0.02f;
 
     void SetUp() override;
-    void TearDown() override;
 
     // A character from the enemy template, its feet on the ground at `position`.
     APRController* spawn(const Vec3& position, const std::string& templateName = "EnemyBasic");

@@ -8,7 +8,6 @@
 #include "platform/render/Camera.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/ui/Canvas.h"
-#include "platform/window/Screen.h"
 #include "services/GX_ObjectPooler.h"
 #include "weapon/BaseSuperPower.h"
 #include "weapon/GX_SuperPowerData.h"
@@ -25,7 +24,6 @@ class GunTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        Screen::reset();
         Input::releaseAll();
         std::string err;
         ASSERT_TRUE(Resources::templateFromString("TestProjectile", R"({

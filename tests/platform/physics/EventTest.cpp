@@ -155,7 +155,6 @@ TEST_F(EventTest, IgnoredLayersNeitherTouchNorTrigger) {
     steps(50);
     EXPECT_NEAR(ghost->transform()->position().y, 0.5f, 0.03f);
     EXPECT_NEAR(solid->transform()->position().y, 0.5f, 0.03f) << "layer a meets b again";
-    Physics::ignoreLayerCollision(a, 0, false);
 }
 
 // Ways a touching pair can end because one side leaves the world.

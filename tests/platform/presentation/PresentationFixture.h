@@ -14,15 +14,6 @@ namespace rr::test {
 
 class PresentationFixture : public RuntimeFixture {
 protected:
-    void SetUp() override {
-        RuntimeFixture::SetUp();
-        Screen::reset();
-    }
-    void TearDown() override {
-        RuntimeFixture::TearDown();
-        Screen::reset();
-    }
-
     Canvas* makeCanvas(const std::string& name = "Canvas") {
         GameObject* go = createObject(name);
         go->addComponent<RectTransform>();

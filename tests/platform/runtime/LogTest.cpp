@@ -53,5 +53,23 @@ TEST(LogTest, StderrGetsLevelTextAndObject) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "info: opened 1 of 2\nwarning: stuck (object \"Door\")\ninfo: plain\n");
 }
 
+TEST(LogTest, LinesBelowTheMinimumAreNotPrintedButCapturesSeeThem) {
+    Runtime runtime;
+    const LogLevel before = log::minimumLevel();
+    log::setMinimumLevel(LogLevel::Warning); // the game's quiet console
+    testing::internal::CaptureStderr();
+    log::info("sound 3 played");
+    log::warning("no sound 40");
+    log::error("no level 9");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    {
+        LogCapture capture;
+        log::info("sound 3 played");
+        EXPECT_TRUE(capture.contains("sound 3 played", LogLevel::Info));
+    }
+    log::setMinimumLevel(before);
+    EXPECT_EQ(printed, "warning: no sound 40\nerror: no level 9\n");
+}
+
 } // namespace
 } // namespace rr::test

@@ -93,10 +93,6 @@ RR_REGISTER_COMPONENT(KindUser, t) {
 
 class SceneFileTest : public RuntimeFixture {
 protected:
-    void SetUp() override {
-        RuntimeFixture::SetUp();
-        Resources::clearCache();
-    }
     Probe* probe(const std::string& name) {
         GameObject* go = runtime->find(name);
         return go ? go->getComponent<Probe>() : nullptr;
@@ -259,7 +255,6 @@ TEST_F(SceneFileTest, BuildListLoadsByNameIndexAndIgnoresCase) {
             << R"({"objects": [{"name": "Marker )" << n << R"("}]})";
     }
     std::ofstream(dir / "levels" / "notes.json") << "{}";
-    const fs::path oldRoot = Assets::root();
     Assets::setRoot(dir);
     SceneManager::scanBuildList();
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
@@ -288,8 +283,6 @@ TEST_F(SceneFileTest, BuildListLoadsByNameIndexAndIgnoresCase) {
     EXPECT_FALSE(SceneManager::loadScene("../levels/Level 1"));
     EXPECT_FALSE(SceneManager::loadFileNow("../../etc/passwd"));
     EXPECT_TRUE(logs.contains("\"Level 99\" in the build list"));
-    Assets::setRoot(oldRoot);
-    SceneManager::scanBuildList();
     fs::remove_all(dir);
 }
 
@@ -305,9 +298,7 @@ TEST_F(SceneFileTest, DataAssetsAreSharedByNameOrGivenInline) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data" / "Kind");
     std::ofstream(dir / "data" / "Kind" / "Skeleton.json") << R"({"Name": "Skeleton", "Point": 5})";
-    const fs::path oldRoot = Assets::root();
     Assets::setRoot(dir);
-    DataAssets::clearCache();
     // An inline asset read before a reference of the same object is resolved must not resolve it
     // early (the referenced component comes later in the list).
     const char* scene = R"({"objects": [
@@ -336,8 +327,6 @@ TEST_F(SceneFileTest, DataAssetsAreSharedByNameOrGivenInline) {
         "inline.json"));
     EXPECT_THAT(SceneManager::lastError(),
                 HasSubstr("inline.json: /objects/0/components/0/fields/kinds/0/Point: expected a whole number"));
-    Assets::setRoot(oldRoot);
-    DataAssets::clearCache();
     fs::remove_all(dir);
 }
 

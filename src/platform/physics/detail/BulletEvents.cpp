@@ -136,11 +136,23 @@ void World::sweepTriggers() {
     }
 }
 
+// After each step the pairs touching now are compared with those of the step before, the
+// enters and exits that makes are put in the order things met, their contacts are read while
+// every manifold still exists, and then the hooks run.
 void World::dispatchEvents() {
+    diffPairs();
+    if (events_.empty()) return;
+    orderEvents();
+    readContacts();
+    deliverEvents();
+}
+
+// Merges this step's touches (sorted by pair) with the previous step's pairs: a pair new in
+// touches_ enters, a trigger pair gone from it exits. The pairs touching now become active_.
+void World::diffPairs() {
     std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
     nextActive_.clear();
     events_.clear();
-    // Merge the sorted touches with the sorted pairs of the previous step.
     std::size_t i = 0, t = 0;
     while (t < touches_.size() || i < active_.size()) {
         const bool haveT = t < touches_.size();
@@ -181,10 +193,12 @@ void World::dispatchEvents() {
         }
     }
     active_.swap(nextActive_);
-    if (events_.empty()) return;
-    // A fast trigger (a projectile) meets things in the order it reaches them: exits first,
-    // then the pairs that began earliest in the step.
-    // Ties keep pair order (by seq, as a stable sort would, without its buffer).
+}
+
+// A fast trigger (a projectile) meets things in the order it reaches them: exits first, then
+// the pairs that began earliest in the step. Ties keep pair order (by seq, as a stable sort
+// would, without its buffer).
+void World::orderEvents() {
     for (std::size_t k = 0; k < events_.size(); ++k) events_[k].seq = std::uint32_t(k);
     std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
         const float wx = x.type == Event::Type::TriggerExit ? -1.0f : x.when;
@@ -192,8 +206,11 @@ void World::dispatchEvents() {
         if (wx != wy) return wx < wy;
         return x.seq < y.seq;
     });
+}
 
-    // Contacts are read before any hook runs: a hook may destroy a body and its manifolds.
+// What each collision enter hands its hooks, read before any hook runs: a hook may destroy a
+// body and its manifolds. Normals point toward side a.
+void World::readContacts() {
     std::vector<ContactPoint>& contacts = contacts_;
     contacts.clear();
     for (std::size_t k = 0; k < events_.size(); ++k) {
@@ -228,7 +245,27 @@ void World::dispatchEvents() {
         if (a->owner) e.velocityA = toRr(a->owner->preStepVelocity);
         if (b->owner) e.velocityB = toRr(b->owner->preStepVelocity);
     }
+}
 
+// The collision as side 0 (a) or 1 (b) of the pair sees it: the other collider, contact
+// normals pointing at itself, the impulse on it and the other's velocity relative to it.
+Collision& World::collisionSeenBy(const Event& e, int side, Collider& self, Collider& other) {
+    Collision& c = scratchCollision_;
+    c.collider = &other;
+    c.rigidbody = other.attachedRigidbody();
+    c.thisCollider = &self;
+    c.contacts.assign(contacts_.begin() + std::ptrdiff_t(e.contactBegin), contacts_.begin() + std::ptrdiff_t(e.contactEnd));
+    const float sign = side == 0 ? 1.0f : -1.0f;
+    if (side == 1)
+        for (ContactPoint& cp : c.contacts) cp.normal = -cp.normal;
+    c.impulse = e.impulseOnA * sign;
+    c.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+    return c;
+}
+
+// Runs the hooks, on both sides of each pair, in event order. A hook may end pairs, destroy
+// colliders or add bodies; events of colliders no longer in the world are skipped.
+void World::deliverEvents() {
     Runtime& runtime = Runtime::get();
     auto live = [](const Ref<Collider>& ref, std::uint32_t id) -> Collider* {
         Collider* c = ref.get();
@@ -261,16 +298,7 @@ void World::dispatchEvents() {
                 deliver(*self, *other, otherRef, [&](GameObject& go, Collider& o) { runtime.dispatchTriggerExit(go, o); });
                 break;
             case Event::Type::CollisionEnter: {
-                Collision& c = scratchCollision_;
-                c.collider = other;
-                c.rigidbody = other->attachedRigidbody();
-                c.thisCollider = self;
-                c.contacts.assign(contacts.begin() + std::ptrdiff_t(e.contactBegin), contacts.begin() + std::ptrdiff_t(e.contactEnd));
-                const float sign = side == 0 ? 1.0f : -1.0f;
-                if (side == 1)
-                    for (ContactPoint& cp : c.contacts) cp.normal = -cp.normal;
-                c.impulse = e.impulseOnA * sign;
-                c.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+                Collision& c = collisionSeenBy(e, side, *self, *other);
                 deliver(*self, *other, otherRef, [&](GameObject& go, Collider& o) {
                     c.collider = &o;
                     runtime.dispatchCollisionEnter(go, c);

@@ -165,6 +165,7 @@ void World::addJoint(Joint& c) {
     if (c.rec_) return;
     auto rec = std::make_unique<JointRec>();
     rec->comp = &c;
+    if (c.kind_ == Joint::Kind::Configurable) rec->configurable = static_cast<const ConfigurableJoint*>(&c);
     rec->index = joints_.size();
     rec->order = nextJointOrder_++;
     c.rec_ = rec.get();
@@ -219,7 +220,24 @@ void World::dropJointsOf(BodyRec& r, bool bodyLeaving) {
     }
 }
 
+// Connecting a joint: find its two bodies, place its frames on them (taking the rest
+// orientation the first time), make the constraints of its kind, and add them to the world.
 void World::buildJoint(JointRec& j) {
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+    if (!findJointBodies(j, a, b)) return;
+    const JointFrames frames = placeJointFrames(j, *a, b);
+    btRigidBody& rbA = *a->body;
+    btRigidBody& rbB = b ? *b->body : btTypedConstraint::getFixedBody();
+    if (j.configurable) makeConfigurableConstraints(j, *j.configurable, rbA, rbB, frames);
+    else if (auto* h = dynamic_cast<const HingeJoint*>(j.comp)) makeHingeConstraint(j, *h, rbA, rbB, frames);
+    else makeWeldConstraint(j, b, rbA, rbB, frames);
+    addJointConstraints(j, *a, b);
+}
+
+// The joint's own body and its connected body (null: the world). False while it has to wait:
+// for its own body, for the connected one, or for a new connected body after losing one.
+bool World::findJointBodies(JointRec& j, BodyRec*& a, BodyRec*& b) {
     Joint& c = *j.comp;
     auto it = bodyByObject_.find(c.gameObject());
     if (it == bodyByObject_.end() || !it->second->inWorld) {
@@ -228,24 +246,31 @@ void World::buildJoint(JointRec& j) {
             log::warningOn(c.gameObject(), "a joint needs a RigidBody on its own object; it holds nothing");
             j.warned = true;
         }
-        return;
+        return false;
     }
-    BodyRec* a = it->second;
+    a = it->second;
+    b = nullptr;
     RigidBody* connected = c.connectedBody.get();
-    BodyRec* b = nullptr;
     if (connected) {
-        if (!connected->rec_ || !connected->rec_->inWorld) return; // waits for the connected body
+        if (!connected->rec_ || !connected->rec_->inWorld) return false; // waits for the connected body
         b = connected->rec_;
         if (b == a) {
             log::errorOn(c.gameObject(), "a joint cannot connect its body to itself");
-            return;
+            return false;
         }
         j.lostConnection = false;
     } else if (j.lostConnection) {
-        return; // its connected body went away: it holds nothing until given a new one
+        return false; // its connected body went away: it holds nothing until given a new one
     }
+    return true;
+}
 
-    const Transform& ta = *a->transform;
+// The joint frame on each body, in their centre-of-mass frames. The first connection to a
+// body records the rest orientation (and, when asked, the connected anchor).
+World::JointFrames World::placeJointFrames(JointRec& j, const BodyRec& a, const BodyRec* b) {
+    Joint& c = *j.comp;
+    RigidBody* connected = c.connectedBody.get();
+    const Transform& ta = *a.transform;
     const Quat frame = frameOf(c);
     const Vec3 anchorWorld = ta.transformPoint(c.anchor);
     const Quat bRotation = b ? b->transform->rotation() : Quat(1, 0, 0, 0);
@@ -257,66 +282,77 @@ void World::buildJoint(JointRec& j) {
     }
     const Vec3 connectedWorld = b ? b->transform->transformPoint(c.connectedAnchor) : c.connectedAnchor;
 
-    btRigidBody& rbA = *a->body;
-    btRigidBody& rbB = b ? *b->body : btTypedConstraint::getFixedBody();
-    const btTransform comA = rigidPose(ta) * a->comOffset;
-    const btTransform frameA = comA.inverse() * toBt(anchorWorld, ta.rotation() * frame);
-    btTransform frameB = toBt(connectedWorld, bRotation * c.restRelative_);
-    if (b) frameB = (rigidPose(*b->transform) * b->comOffset).inverse() * frameB;
+    JointFrames f;
+    f.comA = rigidPose(ta) * a.comOffset;
+    f.inA = f.comA.inverse() * toBt(anchorWorld, ta.rotation() * frame);
+    f.inB = toBt(connectedWorld, bRotation * c.restRelative_);
+    if (b) f.inB = (rigidPose(*b->transform) * b->comOffset).inverse() * f.inB;
+    return f;
+}
 
-    if (auto* k = dynamic_cast<ConfigurableJoint*>(&c)) {
-        const ConfigurableJointMotion m[6] = {k->xMotion,        k->yMotion,        k->zMotion,
-                                              k->angularXMotion, k->angularYMotion, k->angularZMotion};
-        const bool any = std::any_of(std::begin(m), std::end(m), [](auto x) { return x != ConfigurableJointMotion::Free; });
-        if (any) {
-            auto g = std::make_unique<btGeneric6DofSpring2Constraint>(rbA, rbB, frameA, frameB, RO_XYZ);
-            btVector3 lo, hi;
-            for (int i = 0; i < 3; ++i) {
-                float l = 0, h = 0;
-                motionLimits(m[i], -k->linearLimit, k->linearLimit, l, h);
-                lo[i] = l;
-                hi[i] = h;
-            }
-            g->setLinearLowerLimit(lo);
-            g->setLinearUpperLimit(hi);
-            // Bullet measures the angles of the opposite rotation to the joint rotation Q, so the
-            // X range is mirrored (the Y and Z ranges are symmetric and read the same either way).
-            const float angLo[3] = {-k->highAngularXLimit, -k->angularYLimit, -k->angularZLimit};
-            const float angHi[3] = {-k->lowAngularXLimit, k->angularYLimit, k->angularZLimit};
-            for (int i = 0; i < 3; ++i) {
-                float l = 0, h = 0;
-                motionLimits(m[3 + i], angLo[i] * kDeg2Rad, angHi[i] * kDeg2Rad, l, h);
-                lo[i] = l;
-                hi[i] = h;
-            }
-            g->setAngularLowerLimit(lo);
-            g->setAngularUpperLimit(hi);
-            for (int i = 0; i < 6; ++i) g->setParam(BT_CONSTRAINT_STOP_ERP, kHoldErp, i);
-            j.main = std::move(g);
+// A 6-DOF constraint for the locked and limited axes (none when all six are free) and our
+// servo for the angular drives (none while both drives are off).
+void World::makeConfigurableConstraints(JointRec& j, const ConfigurableJoint& k, btRigidBody& rbA, btRigidBody& rbB,
+                                        const JointFrames& f) {
+    const ConfigurableJointMotion m[6] = {k.xMotion,        k.yMotion,        k.zMotion,
+                                          k.angularXMotion, k.angularYMotion, k.angularZMotion};
+    const bool any = std::any_of(std::begin(m), std::end(m), [](auto x) { return x != ConfigurableJointMotion::Free; });
+    if (any) {
+        auto g = std::make_unique<btGeneric6DofSpring2Constraint>(rbA, rbB, f.inA, f.inB, RO_XYZ);
+        btVector3 lo, hi;
+        for (int i = 0; i < 3; ++i) {
+            float l = 0, h = 0;
+            motionLimits(m[i], -k.linearLimit, k.linearLimit, l, h);
+            lo[i] = l;
+            hi[i] = h;
         }
-        j.xDrive = k->angularXDrive;
-        j.yzDrive = k->angularYZDrive;
-        j.target = k->targetRotation;
-        if (driveTorque(j.xDrive) > 0 || driveTorque(j.yzDrive) > 0) {
-            j.drive = std::make_unique<DriveConstraint>(rbA, rbB, frameA.getRotation(), frameB.getRotation());
-            static_cast<DriveConstraint&>(*j.drive).set(j.target, driveTorque(j.xDrive), driveTorque(j.yzDrive));
+        g->setLinearLowerLimit(lo);
+        g->setLinearUpperLimit(hi);
+        // Bullet measures the angles of the opposite rotation to the joint rotation Q, so the
+        // X range is mirrored (the Y and Z ranges are symmetric and read the same either way).
+        const float angLo[3] = {-k.highAngularXLimit, -k.angularYLimit, -k.angularZLimit};
+        const float angHi[3] = {-k.lowAngularXLimit, k.angularYLimit, k.angularZLimit};
+        for (int i = 0; i < 3; ++i) {
+            float l = 0, h = 0;
+            motionLimits(m[3 + i], angLo[i] * kDeg2Rad, angHi[i] * kDeg2Rad, l, h);
+            lo[i] = l;
+            hi[i] = h;
         }
-    } else if (auto* h = dynamic_cast<HingeJoint*>(&c)) {
-        auto hinge = std::make_unique<btHingeConstraint>(rbA, rbB, frameA, frameB, false);
-        // Bullet's hinge angle is the current frame seen from the rest frame: the opposite sense.
-        if (h->useLimits) hinge->setLimit(-h->limits.max * kDeg2Rad, -h->limits.min * kDeg2Rad);
-        hinge->setParam(BT_CONSTRAINT_ERP, kHoldErp);
-        hinge->setParam(BT_CONSTRAINT_STOP_ERP, kHoldErp);
-        j.main = std::move(hinge);
-    } else {
-        // A weld keeps the pose the two bodies have now.
-        const btTransform bodyB = b ? rigidPose(*b->transform) * b->comOffset : btTransform::getIdentity();
-        const btTransform weldB = bodyB.inverse() * comA;
-        auto weld = std::make_unique<btFixedConstraint>(rbA, rbB, btTransform::getIdentity(), weldB);
-        for (int i = 0; i < 6; ++i) weld->setParam(BT_CONSTRAINT_STOP_ERP, kHoldErp, i);
-        j.main = std::move(weld);
+        g->setAngularLowerLimit(lo);
+        g->setAngularUpperLimit(hi);
+        for (int i = 0; i < 6; ++i) g->setParam(BT_CONSTRAINT_STOP_ERP, kHoldErp, i);
+        j.main = std::move(g);
     }
+    j.xDrive = k.angularXDrive;
+    j.yzDrive = k.angularYZDrive;
+    j.target = k.targetRotation;
+    if (driveTorque(j.xDrive) > 0 || driveTorque(j.yzDrive) > 0) {
+        j.drive = std::make_unique<DriveConstraint>(rbA, rbB, f.inA.getRotation(), f.inB.getRotation());
+        static_cast<DriveConstraint&>(*j.drive).set(j.target, driveTorque(j.xDrive), driveTorque(j.yzDrive));
+    }
+}
 
+void World::makeHingeConstraint(JointRec& j, const HingeJoint& h, btRigidBody& rbA, btRigidBody& rbB, const JointFrames& f) {
+    auto hinge = std::make_unique<btHingeConstraint>(rbA, rbB, f.inA, f.inB, false);
+    // Bullet's hinge angle is the current frame seen from the rest frame: the opposite sense.
+    if (h.useLimits) hinge->setLimit(-h.limits.max * kDeg2Rad, -h.limits.min * kDeg2Rad);
+    hinge->setParam(BT_CONSTRAINT_ERP, kHoldErp);
+    hinge->setParam(BT_CONSTRAINT_STOP_ERP, kHoldErp);
+    j.main = std::move(hinge);
+}
+
+// A weld keeps the pose the two bodies have now.
+void World::makeWeldConstraint(JointRec& j, const BodyRec* b, btRigidBody& rbA, btRigidBody& rbB, const JointFrames& f) {
+    const btTransform bodyB = b ? rigidPose(*b->transform) * b->comOffset : btTransform::getIdentity();
+    const btTransform weldB = bodyB.inverse() * f.comA;
+    auto weld = std::make_unique<btFixedConstraint>(rbA, rbB, btTransform::getIdentity(), weldB);
+    for (int i = 0; i < 6; ++i) weld->setParam(BT_CONSTRAINT_STOP_ERP, kHoldErp, i);
+    j.main = std::move(weld);
+}
+
+// Solver passes, solve rank, break threshold; then into the world and onto both bodies.
+void World::addJointConstraints(JointRec& j, BodyRec& a, BodyRec* b) {
+    const Joint& c = *j.comp;
     const bool disableCollisions = !c.enableCollision && b;
     // Joint chains (hip, knee, ankle under a body's weight) need more solver passes than
     // contacts to settle: without them a standing ragdoll bobs by a few centimetres.
@@ -333,21 +369,21 @@ void World::buildJoint(JointRec& j) {
         dynamics_->addConstraint(j.main.get(), disableCollisions);
     }
     if (j.drive) dynamics_->addConstraint(j.drive.get(), disableCollisions && !j.main);
-    j.a = a;
+    j.a = &a;
     j.b = b;
-    a->joints.push_back(&j);
+    a.joints.push_back(&j);
     if (b) b->joints.push_back(&j);
     j.config = configOf(c);
     j.connectedRef = c.connectedBody;
     j.built = true;
-    rbA.activate(true);
-    if (b) rbB.activate(true);
+    a.body->activate(true);
+    if (b) b->body->activate(true);
 }
 
 void World::syncJoint(JointRec& j) {
     const Joint& c = *j.comp;
-    if (c.kind_ == Joint::Kind::Configurable) {
-        const auto& k = static_cast<const ConfigurableJoint&>(c);
+    if (j.configurable) {
+        const ConfigurableJoint& k = *j.configurable;
         if (!(k.targetRotation == j.target && k.angularXDrive == j.xDrive && k.angularYZDrive == j.yzDrive)) {
             j.target = k.targetRotation;
             j.xDrive = k.angularXDrive;

@@ -605,6 +605,9 @@ void World::attachCollider(ColliderRec& c, BodyRec* owner) {
     structureDirty_ = true;
 }
 
+// A collider's shape is made again after its fields or scale changed: its body leaves the
+// Bullet world with an empty shape until the next flush rebuilds it; its own object (static
+// or trigger) takes the new shape at once.
 void World::rebuildColliderShape(ColliderRec& c) {
     if (c.owner && !c.object) {
         BodyRec& b = *c.owner;
@@ -621,6 +624,18 @@ void World::rebuildColliderShape(ColliderRec& c) {
     const Vec3 s = absScale(*c.transform);
     c.built = fieldsOf(comp, s);
     c.meshData.reset();
+    if (comp.shapeType() == Collider::Shape::Mesh) makeMeshShape(c, static_cast<const MeshCollider&>(comp), s);
+    else makePrimitiveShape(c, comp, s);
+    c.shapeDirty = false;
+    if (c.object && c.shape) {
+        c.object->setCollisionShape(c.shape.get());
+        if (hadObject || !c.inWorld) addOwnObject(c);
+    }
+    structureDirty_ = true;
+}
+
+// Boxes, spheres and capsules, scaled by the object's scale `s`.
+void World::makePrimitiveShape(ColliderRec& c, const Collider& comp, const Vec3& s) {
     // A primitive of the kind the collider already has is made again in the same storage: a
     // collider whose object is scaled (an enemy scaling in) is rebuilt every step of the scale.
     auto primitive = [&c]<class S, class... Args>(std::type_identity<S>, Args... args) -> S& {
@@ -663,55 +678,52 @@ void World::rebuildColliderShape(ColliderRec& c) {
         else primitive(std::type_identity<btCapsuleShapeZ>{}, r, cylinder);
         break;
     }
-    case Collider::Shape::Mesh: {
-        c.shape.reset();
-        const auto& m = static_cast<const MeshCollider&>(comp);
-        const std::vector<Vec3>* verts = nullptr;
-        const std::vector<std::uint32_t>* tris = nullptr;
-        std::shared_ptr<const MeshData> provided;
-        if (!m.vertices.empty()) {
-            verts = &m.vertices;
-            tris = &m.triangles;
-        } else if (m.sharedMesh) {
-            verts = &m.sharedMesh->vertices;
-            tris = &m.sharedMesh->triangles;
-        } else if (MeshCollider::meshProvider()) {
-            provided = MeshCollider::meshProvider()(*m.gameObject());
-            if (provided) {
-                verts = &provided->vertices;
-                tris = &provided->triangles;
-            }
-        }
-        if (!verts || verts->empty()) {
-            log::warningOn(m.gameObject(), "mesh collider has no vertices; it collides with nothing");
-            break;
-        }
-        c.meshVertices.resize(verts->size());
-        for (std::size_t i = 0; i < verts->size(); ++i) c.meshVertices[i] = (*verts)[i] * s;
-        const bool asMesh = !m.convex && c.owner == nullptr && tris->size() >= 3;
-        if (asMesh) {
-            c.meshIndices.assign(tris->begin(), tris->end() - std::ptrdiff_t(tris->size() % 3));
-            auto* array = new btTriangleIndexVertexArray(int(c.meshIndices.size() / 3), c.meshIndices.data(), 3 * int(sizeof(int)),
-                                                         int(c.meshVertices.size()), &c.meshVertices[0].x, int(sizeof(Vec3)));
-            c.meshData.reset(array);
-            c.shape = std::make_unique<btBvhTriangleMeshShape>(array, true);
-        } else {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vec3& v : c.meshVertices) hull->addPoint(toBt(v), false);
-            hull->recalcLocalAabb();
-            hull->optimizeConvexHull();
-            hull->setMargin(0.01f);
-            c.shape = std::move(hull);
-        }
-        break;
+    case Collider::Shape::Mesh: break; // makeMeshShape
     }
+}
+
+// A static mesh collider that is not convex is a triangle mesh; any other is a convex hull of
+// its vertices. The vertices come from the collider, else its shared mesh, else the provider
+// (the renderer's mesh of the object).
+void World::makeMeshShape(ColliderRec& c, const MeshCollider& m, const Vec3& s) {
+    c.shape.reset();
+    const std::vector<Vec3>* verts = nullptr;
+    const std::vector<std::uint32_t>* tris = nullptr;
+    std::shared_ptr<const MeshData> provided;
+    if (!m.vertices.empty()) {
+        verts = &m.vertices;
+        tris = &m.triangles;
+    } else if (m.sharedMesh) {
+        verts = &m.sharedMesh->vertices;
+        tris = &m.sharedMesh->triangles;
+    } else if (MeshCollider::meshProvider()) {
+        provided = MeshCollider::meshProvider()(*m.gameObject());
+        if (provided) {
+            verts = &provided->vertices;
+            tris = &provided->triangles;
+        }
     }
-    c.shapeDirty = false;
-    if (c.object && c.shape) {
-        c.object->setCollisionShape(c.shape.get());
-        if (hadObject || !c.inWorld) addOwnObject(c);
+    if (!verts || verts->empty()) {
+        log::warningOn(m.gameObject(), "mesh collider has no vertices; it collides with nothing");
+        return;
     }
-    structureDirty_ = true;
+    c.meshVertices.resize(verts->size());
+    for (std::size_t i = 0; i < verts->size(); ++i) c.meshVertices[i] = (*verts)[i] * s;
+    const bool asMesh = !m.convex && c.owner == nullptr && tris->size() >= 3;
+    if (asMesh) {
+        c.meshIndices.assign(tris->begin(), tris->end() - std::ptrdiff_t(tris->size() % 3));
+        auto* array = new btTriangleIndexVertexArray(int(c.meshIndices.size() / 3), c.meshIndices.data(), 3 * int(sizeof(int)),
+                                                     int(c.meshVertices.size()), &c.meshVertices[0].x, int(sizeof(Vec3)));
+        c.meshData.reset(array);
+        c.shape = std::make_unique<btBvhTriangleMeshShape>(array, true);
+    } else {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vec3& v : c.meshVertices) hull->addPoint(toBt(v), false);
+        hull->recalcLocalAabb();
+        hull->optimizeConvexHull();
+        hull->setMargin(0.01f);
+        c.shape = std::move(hull);
+    }
 }
 
 void World::resolveOwners() {
@@ -753,16 +765,16 @@ void World::placeTriggers(BodyRec& r) {
     }
 }
 
-void World::rebuildBody(BodyRec& r) {
-    removeBodyFromBullet(r);
+// The body's shape from its solid colliders: none, the one collider's own shape, or a compound
+// whose children are weighted by volume; with it the centre of mass (comOffset, from the
+// object's frame) and the inertia of a 1 kg body of that shape.
+void World::makeBodyShape(BodyRec& r, const btTransform& objectPose) {
     btRigidBody& b = *r.body;
     b.setCollisionShape(&emptyShape_);
     r.compound.reset();
     r.children.clear();
     for (ColliderRec* s : r.solids)
         if (s->shape) r.children.push_back(s);
-
-    const btTransform objectPose = rigidPose(*r.transform);
     const btTransform objectInv = objectPose.inverse();
     if (r.children.empty()) {
         r.comOffset.setIdentity();
@@ -801,6 +813,16 @@ void World::rebuildBody(BodyRec& r) {
         r.compound = std::move(compound);
         b.setCollisionShape(r.compound.get());
     }
+}
+
+// A body is made again when its colliders changed or it enters the world: its shape and
+// centre of mass from its solid colliders, its fields, its place in the world, its triggers'
+// and joints' frames, and its depth in the write-back order.
+void World::rebuildBody(BodyRec& r) {
+    removeBodyFromBullet(r);
+    btRigidBody& b = *r.body;
+    const btTransform objectPose = rigidPose(*r.transform);
+    makeBodyShape(r, objectPose);
     r.comOffsetInverse = r.comOffset.inverse();
     r.comAtOrigin = samePose(r.comOffset, btTransform::getIdentity());
     if (r.comAtOrigin) r.comOffset = r.comOffsetInverse = btTransform::getIdentity();
@@ -859,17 +881,39 @@ void World::flush() {
 // ---------------------------------------------------------------------------------------------
 // Stepping
 
+// Code may have moved transforms, re-parented objects and written fields since the last step.
+// The scene sync finds those changes in three stages: the loose colliders (which read the
+// transforms' change flags before the bodies clear them), then one pass over the bodies, then
+// the structural rebuilds the first two asked for.
 void World::syncFromScene(float /*dt*/) {
-    auto changed = [this](ColliderRec& c) {
-        c.shapeDirty = true;
-        if (c.comp->isTrigger != c.trigger) {
-            c.needsResolve = true;
-            ownersDirty_ = true;
-        }
-        structureDirty_ = true;
-    };
-    // Colliders that are not a solid on their body's own object: static ones, triggers and
-    // children of a body. They read the transforms' change flags before the bodies clear them.
+    syncLooseColliders();
+    syncBodies();
+    flush();
+}
+
+void World::markColliderChanged(ColliderRec& c) {
+    c.shapeDirty = true;
+    if (c.comp->isTrigger != c.trigger) {
+        c.needsResolve = true;
+        ownersDirty_ = true;
+    }
+    structureDirty_ = true;
+}
+
+// Whether the transforms from the collider up to its owner's object (or the root) are still
+// the ones it was attached through.
+bool World::parentChainIntact(const ColliderRec& c) {
+    const Transform* p = c.transform;
+    for (Transform* expected : c.chain) {
+        p = p->parent();
+        if (p != expected) return false;
+    }
+    return c.owner || !p->parent();
+}
+
+// Colliders that are not a solid on their body's own object: static ones, triggers and
+// children of a body.
+void World::syncLooseColliders() {
     for (ColliderRec* loose : loose_) {
         ColliderRec& c = *loose;
         const Collider& comp = *c.comp;
@@ -878,26 +922,13 @@ void World::syncFromScene(float /*dt*/) {
             stampTag(*c.object, c);
         }
         Transform& t = *c.transform;
-        if (!c.owner || !c.chain.empty()) {
-            // Re-parenting: the chain of parents up to the owner (or the root) changed.
-            const Transform* p = c.transform;
-            bool intact = true;
-            for (Transform* expected : c.chain) {
-                p = p->parent();
-                if (p != expected) {
-                    intact = false;
-                    break;
-                }
-            }
-            if (intact && !c.owner && p->parent()) intact = false;
-            if (!intact) {
-                c.needsResolve = true;
-                ownersDirty_ = true;
-            }
+        if ((!c.owner || !c.chain.empty()) && !parentChainIntact(c)) {
+            c.needsResolve = true;
+            ownersDirty_ = true;
         }
         const Vec3 scale = t.hasChanged ? absScale(t) : c.built.scale;
         if (!(fieldsOf(comp, scale) == c.built)) {
-            changed(c);
+            markColliderChanged(c);
             continue;
         }
         if (!t.hasChanged) continue;
@@ -920,78 +951,101 @@ void World::syncFromScene(float /*dt*/) {
         }
         if (!c.owner || c.transform != c.owner->transform) t.hasChanged = false;
     }
+}
 
-    // One pass per body over its own object's components (its fields, transform, colliders and
-    // joints), which sit close together in memory; the next bodies are fetched ahead.
+// One pass per body over its own object's components (its fields, transform, colliders and
+// joints), which sit close together in memory. The pass is bound by memory latency, not by
+// work, so what the coming bodies read is fetched ahead in two stages: eight bodies ahead the
+// records' direct targets, four ahead what those point at, once they have arrived.
+void World::syncBodies() {
     const std::size_t n = bodies_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // Two stages: the records and their direct targets eight bodies ahead, then what those
-        // point at four ahead. The pass is bound by memory latency, not by work.
-        if (i + 8 < n) {
-            const BodyRec* far = bodies_[i + 8].get();
-            __builtin_prefetch(far->comp);
-            __builtin_prefetch(far->transform);
-            __builtin_prefetch(far->body.get());
-            if (!far->solids.empty()) __builtin_prefetch(far->solids.data());
-            if (!far->joints.empty()) __builtin_prefetch(far->joints.data());
-        }
-        if (i + 4 < n) {
-            const BodyRec* near = bodies_[i + 4].get();
-            __builtin_prefetch(reinterpret_cast<const char*>(near->comp->gameObject()) + 64);
-            for (const ColliderRec* s : near->solids) __builtin_prefetch(s->comp);
-            for (const JointRec* j : near->joints) __builtin_prefetch(reinterpret_cast<const char*>(j->comp) + 192);
-        }
-        BodyRec& r = *bodies_[i];
-        applyBodyFields(r, false);
-        if (r.layer != r.comp->gameObject()->layer) {
-            r.layer = r.comp->gameObject()->layer;
-            stampTag(*r.body, r);
-        }
-        btRigidBody& b = *r.body;
-        Transform& t = *r.transform;
-        const Vec3 scale = t.hasChanged ? absScale(t) : Vec3(0);
-        for (ColliderRec* s : r.solids) {
-            if (s->transform != r.transform) continue;
-            if (!(fieldsOf(*s->comp, t.hasChanged ? scale : s->built.scale) == s->built)) changed(*s);
-        }
-        bool moved = false;
-        if (r.hasMoveTarget) {
-            b.setWorldTransform(r.moveTarget * r.comOffset);
-            b.activate(true);
-            r.hasMoveTarget = false;
-            r.movedToTarget = true;
-            moved = true;
-        } else if (t.hasChanged) {
-            r.displayValid = false; // a teleport is not drawn as a glide
-            const btTransform target = rigidPose(t) * r.comOffset;
-            if (r.applied.isKinematic) {
-                if ((target.getOrigin() - b.getWorldTransform().getOrigin()).length() > kTeleportDistance)
-                    b.setInterpolationWorldTransform(target);
-                b.setWorldTransform(target);
-            } else {
-                b.setCenterOfMassTransform(target);
-                b.setInterpolationWorldTransform(target);
-            }
-            b.activate(true);
-            moved = true;
-        }
-        t.hasChanged = false;
-        if (moved) {
-            if (r.inWorld) dynamics_->updateSingleAabb(&b);
-            placeTriggers(r);
-        }
-        r.preStepVelocity = b.getLinearVelocity();
-        // Continuous triggers sweep from here to where the step takes them.
-        if (!r.triggers.empty() && r.applied.mode != CollisionDetectionMode::Discrete) r.preStepPose = b.getWorldTransform();
-        // The joints on this body's object (a rebuild takes a joint out of the list).
-        for (std::size_t k = 0; k < r.joints.size();) {
-            JointRec* j = r.joints[k];
-            if (j->a == &r) syncJoint(*j);
-            if (k < r.joints.size() && r.joints[k] == j) ++k;
-        }
+    if (!prefetchInSync) {
+        for (std::size_t i = 0; i < n; ++i) syncBody(*bodies_[i]);
+        return;
     }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) prefetchBodyTargets(*bodies_[i + 8]);
+        if (i + 4 < n) prefetchBodyFields(*bodies_[i + 4]);
+        syncBody(*bodies_[i]);
+    }
+}
 
-    flush();
+void World::prefetchBodyTargets(const BodyRec& r) {
+    __builtin_prefetch(r.comp);
+    __builtin_prefetch(r.transform);
+    __builtin_prefetch(r.body.get());
+    if (!r.solids.empty()) __builtin_prefetch(r.solids.data());
+    if (!r.joints.empty()) __builtin_prefetch(r.joints.data());
+}
+
+void World::prefetchBodyFields(const BodyRec& r) {
+    __builtin_prefetch(&r.comp->gameObject()->layer);
+    for (const ColliderRec* s : r.solids) __builtin_prefetch(s->comp);
+    for (const JointRec* j : r.joints)
+        if (const ConfigurableJoint* k = j->configurable) {
+            // What syncJoint compares every step: the target and both drives.
+            __builtin_prefetch(&k->targetRotation);
+            __builtin_prefetch(&k->angularYZDrive);
+        }
+}
+
+void World::syncBody(BodyRec& r) {
+    applyBodyFields(r, false);
+    if (r.layer != r.comp->gameObject()->layer) {
+        r.layer = r.comp->gameObject()->layer;
+        stampTag(*r.body, r);
+    }
+    btRigidBody& b = *r.body;
+    Transform& t = *r.transform;
+    // Solid colliders on the body's own object: their fields and scale.
+    const Vec3 scale = t.hasChanged ? absScale(t) : Vec3(0);
+    for (ColliderRec* s : r.solids) {
+        if (s->transform != r.transform) continue;
+        if (!(fieldsOf(*s->comp, t.hasChanged ? scale : s->built.scale) == s->built)) markColliderChanged(*s);
+    }
+    if (pushBodyPose(r)) {
+        if (r.inWorld) dynamics_->updateSingleAabb(&b);
+        placeTriggers(r);
+    }
+    r.preStepVelocity = b.getLinearVelocity();
+    // Continuous triggers sweep from here to where the step takes them.
+    if (!r.triggers.empty() && r.applied.mode != CollisionDetectionMode::Discrete) r.preStepPose = b.getWorldTransform();
+    // The joints on this body's object (a rebuild takes a joint out of the list).
+    for (std::size_t k = 0; k < r.joints.size();) {
+        JointRec* j = r.joints[k];
+        if (j->a == &r) syncJoint(*j);
+        if (k < r.joints.size() && r.joints[k] == j) ++k;
+    }
+}
+
+// A movePosition or moveRotation target, or a transform moved by code, goes to Bullet. True
+// when the body was moved.
+bool World::pushBodyPose(BodyRec& r) {
+    btRigidBody& b = *r.body;
+    Transform& t = *r.transform;
+    bool moved = false;
+    if (r.hasMoveTarget) {
+        b.setWorldTransform(r.moveTarget * r.comOffset);
+        b.activate(true);
+        r.hasMoveTarget = false;
+        r.movedToTarget = true;
+        moved = true;
+    } else if (t.hasChanged) {
+        r.displayValid = false; // a teleport is not drawn as a glide
+        const btTransform target = rigidPose(t) * r.comOffset;
+        if (r.applied.isKinematic) {
+            if ((target.getOrigin() - b.getWorldTransform().getOrigin()).length() > kTeleportDistance)
+                b.setInterpolationWorldTransform(target);
+            b.setWorldTransform(target);
+        } else {
+            b.setCenterOfMassTransform(target);
+            b.setInterpolationWorldTransform(target);
+        }
+        b.activate(true);
+        moved = true;
+    }
+    t.hasChanged = false;
+    return moved;
 }
 
 void World::step(float dt) {
@@ -1036,10 +1090,42 @@ void World::updateDisplay(float fraction) {
     }
 }
 
+namespace {
+// The inverse of the parent the last body was written under: bodies come in depth order, so
+// siblings (a character's parts) share it.
+struct ParentFrame {
+    const Transform* parent = nullptr;
+    Mat4 inverse{1};
+    Quat rotationInverse{1, 0, 0, 0};
+};
+
+// Sets a transform's local pose so that its world pose is `pose`.
+void setWorldPose(Transform& t, const btTransform& pose, ParentFrame& cache) {
+    const Vec3 p = toRr(pose.getOrigin());
+    const Quat q = toRr(pose.getRotation());
+    const Transform* parent = t.parent();
+    if (!parent) {
+        t.setLocalPositionAndRotation(p, q);
+        return;
+    }
+    if (parent != cache.parent) {
+        cache.inverse = glm::inverse(parent->localToWorldMatrix());
+        cache.rotationInverse = glm::inverse(parent->rotation());
+        cache.parent = parent;
+    }
+    t.setLocalPositionAndRotation(Vec3(cache.inverse * Vec4(p, 1.0f)), cache.rotationInverse * q);
+}
+
+void clampSpin(btRigidBody& b) {
+    const btVector3 w = b.getAngularVelocity();
+    const float speed2 = w.length2();
+    if (speed2 > kMaxAngularSpeed * kMaxAngularSpeed) b.setAngularVelocity(w * (kMaxAngularSpeed / std::sqrt(speed2)));
+}
+} // namespace
+
+// Poses that physics moved go back to their transforms, parents before children.
 void World::writeBack() {
-    const Transform* cachedParent = nullptr;
-    Mat4 parentInverse(1);
-    Quat parentRotationInverse(1, 0, 0, 0);
+    ParentFrame parentFrame;
     const std::size_t n = writeOrder_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 4 < n) {
@@ -1061,30 +1147,14 @@ void World::writeBack() {
             continue;
         }
         r->wasActive = active;
-
-        const btVector3 w = b.getAngularVelocity();
-        const float speed2 = w.length2();
-        if (speed2 > kMaxAngularSpeed * kMaxAngularSpeed) b.setAngularVelocity(w * (kMaxAngularSpeed / std::sqrt(speed2)));
+        clampSpin(b);
 
         const btTransform pose = objectPoseOf(*r);
         r->displayFrom = r->displayValid ? r->displayTo : pose;
         r->displayTo = pose;
         r->displayValid = true;
-        const Vec3 p = toRr(pose.getOrigin());
-        const Quat q = toRr(pose.getRotation());
-        Transform& t = *r->transform;
-        const Transform* parent = t.parent();
-        if (!parent) {
-            t.setLocalPositionAndRotation(p, q);
-        } else {
-            if (parent != cachedParent) {
-                parentInverse = glm::inverse(parent->localToWorldMatrix());
-                parentRotationInverse = glm::inverse(parent->rotation());
-                cachedParent = parent;
-            }
-            t.setLocalPositionAndRotation(Vec3(parentInverse * Vec4(p, 1.0f)), parentRotationInverse * q);
-        }
-        t.hasChanged = false;
+        setWorldPose(*r->transform, pose, parentFrame);
+        r->transform->hasChanged = false;
         for (ColliderRec* s : r->solids) s->transform->hasChanged = false;
         for (ColliderRec* s : r->triggers) s->transform->hasChanged = false;
         placeTriggers(*r);

@@ -161,6 +161,7 @@ struct JointConfig {
 
 struct JointRec {
     Joint* comp = nullptr;
+    const ConfigurableJoint* configurable = nullptr; // comp, when it is one: its drives are followed
     BodyRec* a = nullptr;  // own body
     BodyRec* b = nullptr;  // connected body, null for the world
     std::unique_ptr<btTypedConstraint> main; // linear/limit part, hinge or fixed
@@ -204,6 +205,9 @@ public:
     void flush();
     // Transform moves and field writes made by code.
     void syncFromScene(float dt);
+    // Whether syncBodies fetches the coming bodies' data ahead. Always on in the game; turned off
+    // only by a benchmark (PhysicsWorld::setSyncPrefetch) to measure what the prefetches bring.
+    bool prefetchInSync = true;
 
     // --- Body operations ---
     void applyBodyFields(BodyRec& r, bool force);
@@ -245,23 +249,53 @@ private:
     void attachCollider(ColliderRec& c, BodyRec* owner);
     void detachCollider(ColliderRec& c);
     void rebuildColliderShape(ColliderRec& c);
+    static void makePrimitiveShape(ColliderRec& c, const Collider& comp, const Vec3& s);
+    static void makeMeshShape(ColliderRec& c, const MeshCollider& m, const Vec3& s);
     void rebuildBody(BodyRec& r);
+    void makeBodyShape(BodyRec& r, const btTransform& objectPose);
     void addOwnObject(ColliderRec& c);
     void removeOwnObject(ColliderRec& c);
     void removeBodyFromBullet(BodyRec& r);
     void placeTriggers(BodyRec& r);
     void updateTagFlags(BodyRec& r);
     // Joints.
+    struct JointFrames {
+        btTransform comA; // own body's centre-of-mass pose
+        btTransform inA;  // joint frame in the own body's centre-of-mass frame
+        btTransform inB;  // joint frame in the connected body's (or in the world)
+    };
     void buildJoint(JointRec& j);
+    bool findJointBodies(JointRec& j, BodyRec*& a, BodyRec*& b);
+    JointFrames placeJointFrames(JointRec& j, const BodyRec& a, const BodyRec* b);
+    void makeConfigurableConstraints(JointRec& j, const ConfigurableJoint& k, btRigidBody& rbA, btRigidBody& rbB,
+                                     const JointFrames& f);
+    void makeHingeConstraint(JointRec& j, const HingeJoint& h, btRigidBody& rbA, btRigidBody& rbB, const JointFrames& f);
+    void makeWeldConstraint(JointRec& j, const BodyRec* b, btRigidBody& rbA, btRigidBody& rbB, const JointFrames& f);
+    void addJointConstraints(JointRec& j, BodyRec& a, BodyRec* b);
     void unbuildJoint(JointRec& j);
     void dropJointsOf(BodyRec& r, bool bodyLeaving);
     static JointConfig configOf(const Joint& j);
     void syncJoint(JointRec& j);
-    // Stepping.
+    // Stepping: the scene sync.
+    void syncLooseColliders();
+    void syncBodies();
+    void syncBody(BodyRec& r);
+    bool pushBodyPose(BodyRec& r);
+    static void prefetchBodyTargets(const BodyRec& r);
+    static void prefetchBodyFields(const BodyRec& r);
+    void markColliderChanged(ColliderRec& c);
+    static bool parentChainIntact(const ColliderRec& c);
+    // Stepping: after Bullet.
     void writeBack();
     void collectPairs();
     void sweepTriggers();
     void dispatchEvents();
+    struct Event;
+    void diffPairs();
+    void orderEvents();
+    void readContacts();
+    void deliverEvents();
+    Collision& collisionSeenBy(const Event& e, int side, Collider& self, Collider& other);
     void dropPairsOf(std::uint32_t colliderId);
     void checkBrokenJoints();
 
