@@ -8,7 +8,6 @@
 #include <AL/alc.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +48,7 @@ public:
             return false;
         }
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-        alGenSources(static_cast<ALsizei>(oneShots_.size()), oneShots_.data());
+        oneShots_.reserve(kMaxOneShots);
         return alGetError() == AL_NO_ERROR;
     }
 
@@ -57,7 +56,7 @@ public:
         if (context_) {
             for (auto& [id, v] : voices_)
                 if (v.source) alDeleteSources(1, &v.source);
-            alDeleteSources(static_cast<ALsizei>(oneShots_.size()), oneShots_.data());
+            if (!oneShots_.empty()) alDeleteSources(static_cast<ALsizei>(oneShots_.size()), oneShots_.data());
             for (auto& [clip, buf] : buffers_) alDeleteBuffers(1, &buf.buffer);
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context_);
@@ -114,8 +113,19 @@ public:
     }
     void playOneShot(const AudioClipRef& clip, const VoiceParams& p) override {
         if (!clip || listenerPaused_) return;
-        const ALuint src = oneShots_[nextOneShot_++ % oneShots_.size()];
-        alSourceStop(src);
+        // Like a voice, a one-shot holds its source only while it plays; with all of them
+        // playing, the oldest gives way.
+        ALuint src = 0;
+        if (oneShots_.size() >= kMaxOneShots) {
+            src = oneShots_.front();
+            oneShots_.erase(oneShots_.begin());
+            alSourceStop(src);
+        } else {
+            alGetError();
+            alGenSources(1, &src);
+            if (alGetError() != AL_NO_ERROR) return;
+        }
+        oneShots_.push_back(src);
         alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer(clip)));
         alSourcei(src, AL_LOOPING, AL_FALSE);
         apply(src, p);
@@ -138,13 +148,14 @@ public:
         listenerPos_ = position;
         listenerRot_ = rotation;
         listenerVolume_ = volume;
-        // Voices whose clip has played out give their source back.
-        for (auto& [id, v] : voices_) {
-            if (!v.source) continue;
-            ALint state = 0;
-            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-            if (state == AL_STOPPED) release(v);
-        }
+        // Voices and one-shots whose clip has played out give their source back.
+        for (auto& [id, v] : voices_)
+            if (v.source && stopped(v.source)) release(v);
+        std::erase_if(oneShots_, [](ALuint src) {
+            if (!stopped(src)) return false;
+            alDeleteSources(1, &src);
+            return true;
+        });
         if (paused && !listenerPaused_) {
             for (auto& [id, v] : voices_) {
                 const ALuint src = v.source;
@@ -168,6 +179,11 @@ private:
         ALuint buffer = 0;
         std::uint32_t version = 0;
     };
+    static bool stopped(ALuint src) {
+        ALint state = 0;
+        alGetSourcei(src, AL_SOURCE_STATE, &state);
+        return state == AL_STOPPED;
+    }
     void release(Voice& v) {
         if (!v.source) return;
         alSourceStop(v.source);
@@ -211,8 +227,8 @@ private:
     std::unordered_map<int, Voice> voices_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::vector<AudioClipRef> keep_;
-    std::array<ALuint, 16> oneShots_{};
-    std::size_t nextOneShot_ = 0;
+    static constexpr std::size_t kMaxOneShots = 16;
+    std::vector<ALuint> oneShots_; // sources of the one-shots still playing, oldest first
     std::vector<ALuint> pausedVoices_;
     bool listenerPaused_ = false;
     bool listenerSet_ = false; // the listener's values below were given to OpenAL
