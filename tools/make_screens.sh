@@ -21,3 +21,9 @@ shot win-coins-flying --bot --level 1 --screenshot-when "Coin 4+0.3"
 shot lose-panel --bot-idle --level 1 --screenshot-when LosePanel+1.2
 shot new-gun-offer --bot --level 3 --screenshot-when NewGunPanel+0.45
 shot pause-panel --bot --level 1 --unfocus-at 7 --screenshot-when PausePanel+0.3
+shot wall-pinned-enemy --bot --level 4 --seconds 60 --screenshot-when Blood_Decal+0.4
+shot wall-breaking --bot --level 4 --seconds 60 --screenshot-when BrickWallBroken+0.25
+shot multi-shot-fan --bot --level 5 --seconds 24.2
+shot barrel-chain --bot --level 7 --seconds 2.8
+shot balloons-flying-man --bot --level 6 --seconds 5.5
+shot hostage-at-stop --bot --level 7 --seconds 8

@@ -2,22 +2,33 @@
 
 #include "enemies/BodyPart.h"
 #include "enemies/Enemy.h"
+#include "enemies/GX_Hostage.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joints.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "level/FadeManager.h"
 #include "level/GX_LevelInfo.h"
 #include "menus/UiManager.h"
+#include "props/Barrel.h"
+#include "props/GX_Baloon.h"
+#include "props/GX_Chandelier.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/window/Screen.h"
+#include "props/GX_Wall.h"
 #include "services/GameConstants.h"
+#include "weapon/GX_SuperPowerData.h"
 #include "weapon/GunMovement.h"
+#include "weapon/PlayerManager.h"
 #include "weapon/RopeGun.h"
 
 #include <limits>
@@ -28,6 +39,7 @@ namespace {
 // The parts the bot aims at, best first: the head ends a character soonest, the body next; the
 // root launches it.
 constexpr Part kPreferredParts[] = {Part::Head, Part::Body, Part::Root};
+constexpr Part kAgainstWallParts[] = {Part::Body, Part::Root, Part::Head};
 
 // The menu buttons the bot taps, by object name.
 constexpr std::string_view kPlayButton = "PlayButton";
@@ -35,6 +47,15 @@ constexpr std::string_view kClaimCoinsButton = "ClaimButton";
 constexpr std::string_view kClaimGunButton = "ClaimGunButton";
 constexpr std::string_view kRetryButton = "RetryButton";
 constexpr std::string_view kSkipLevelButton = "SkipLevelButton";
+constexpr std::string_view kSuperPowerButton = "SuperPowerButton";
+// The bar's points when it is full.
+constexpr int kFullBar = 20;
+// Fallen enemies this close to a halting wall are pinned to it; the shot goes this far above
+// the part so that it strikes the wall, not the body, and the nail's reach takes the part.
+constexpr float kPinReach = 1.2f;
+constexpr float kPinAbove = 0.45f;
+// Standing enemies this close in front of a wall are shoved into it.
+constexpr float kShoveReach = 3.0f;
 // A tap holds the finger down this many frames.
 constexpr int kTapFrames = 2;
 // The screen counts as uncovered below this fade alpha.
@@ -75,7 +96,9 @@ bool Bot::aimPoint(const Vec3& target, Vec2& screen) const {
 
 Transform* Bot::chooseTarget() {
     GunMovement* rig = GunMovement::instance.get();
+    prop_.reset();
     if (!rig) return nullptr;
+    if (chooseCrowdProp()) return part_.get();
     const Vec3 from = rig->transform()->position();
     Enemy* best = nullptr;
     float bestScore = std::numeric_limits<float>::infinity();
@@ -97,16 +120,134 @@ Transform* Bot::chooseTarget() {
     }
     enemy_ = best;
     part_.reset();
-    if (!best) return nullptr;
-    for (Part p : kPreferredParts) {
+    if (!best) {
+        chooseBalloon();
+        return part_.get();
+    }
+    // An enemy in front of a standing wall is shot in the body: the push drives it back against
+    // the wall, where it falls and can be nailed.
+    const Part* order = againstWall(best) ? kAgainstWallParts : kPreferredParts;
+    for (int k = 0; k < 3; ++k) {
+        const Part p = order[k];
         RigidBody* b = partEntry(best->rb, p);
         Vec2 screen;
-        if (b && aimPoint(b->transform()->position(), screen)) {
+        if (b && aimPoint(b->transform()->position(), screen) && !hostageInLineOfFire(b->transform()->position())) {
             part_ = b->transform();
             break;
         }
     }
     return part_.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Props and hostages
+
+namespace {
+// Enemies within this reach of a pro barrel die in its blast; within this horizontal reach of a
+// chandelier, under its fall.
+constexpr float kBarrelCrowdReach = 6.0f;
+constexpr float kChandelierCrowdReach = 1.6f;
+// A crowd worth a prop's shot.
+constexpr int kCrowd = 2;
+// Balloons further than this are left alone.
+constexpr float kBalloonRange = 30.0f;
+// The line of fire checked for hostages: half a projectile's width (with a margin) to each side,
+// and how far past the target.
+constexpr float kShotHalfWidth = 0.3f;
+constexpr float kShotOvershoot = 30.0f;
+} // namespace
+
+int Bot::crowdAround(const Vec3& at, float reach, bool flat) {
+    findObjectsOfType(crowd_);
+    int n = 0;
+    for (Enemy* e : crowd_) {
+        if (e->dead || e->isHostage || e->gameObject()->layer == kHiddenEnemyLayer) continue;
+        RigidBody* body = partEntry(e->rb, Part::Body);
+        if (!body) continue;
+        Vec3 d = body->transform()->position() - at;
+        if (flat) d.y = 0;
+        if (glm::length(d) <= reach) ++n;
+    }
+    return n;
+}
+
+bool Bot::chooseCrowdProp() {
+    GunMovement* rig = GunMovement::instance.get();
+    if (!rig) return false;
+    const Vec3 from = rig->transform()->position();
+    Component* best = nullptr;
+    Transform* aimAt = nullptr;
+    int bestCrowd = kCrowd - 1;
+    auto consider = [&](Component* prop, Transform* at, int crowd) {
+        Vec2 screen;
+        if (crowd <= bestCrowd || math::distance(from, at->position()) > maxRange) return;
+        if (!aimPoint(at->position(), screen) || hostageInLineOfFire(at->position())) return;
+        best = prop;
+        aimAt = at;
+        bestCrowd = crowd;
+    };
+    findObjectsOfType(barrels_);
+    for (Barrel* b : barrels_)
+        if (b->Pro && !b->exploded) consider(b, b->transform(), crowdAround(b->transform()->position(), kBarrelCrowdReach, false));
+    findObjectsOfType(chandeliers_);
+    for (GX_Chandelier* c : chandeliers_)
+        if (c->joint) consider(c, c->transform(), crowdAround(c->transform()->position(), kChandelierCrowdReach, true));
+    if (!best) return false;
+    enemy_.reset();
+    prop_ = best;
+    part_ = aimAt;
+    return true;
+}
+
+bool Bot::chooseBalloon() {
+    GunMovement* rig = GunMovement::instance.get();
+    if (!rig) return false;
+    const Vec3 from = rig->transform()->position();
+    GX_Baloon* best = nullptr;
+    float bestDistance = kBalloonRange;
+    findObjectsOfType(balloons_);
+    for (GX_Baloon* b : balloons_) {
+        Vec2 screen;
+        const float d = math::distance(from, b->transform()->position());
+        if (b->isExplode || d > bestDistance) continue;
+        if (!aimPoint(b->transform()->position(), screen) || hostageInLineOfFire(b->transform()->position())) continue;
+        best = b;
+        bestDistance = d;
+    }
+    if (!best) return false;
+    prop_ = best;
+    part_ = best->transform();
+    return true;
+}
+
+bool Bot::propTargetLive() const {
+    if (!prop_ || !part_ || !prop_->gameObject()->activeInHierarchy()) return false;
+    if (auto* b = dynamic_cast<Barrel*>(prop_.get())) return !b->exploded;
+    if (auto* c = dynamic_cast<GX_Chandelier*>(prop_.get())) return static_cast<bool>(c->joint);
+    if (auto* b = dynamic_cast<GX_Baloon*>(prop_.get())) return !b->isExplode;
+    return false;
+}
+
+bool Bot::hostageInLineOfFire(const Vec3& target) const {
+    RopeGun* gun = activeGun();
+    if (!gun) return false;
+    const Vec3 from = gun->transform()->position();
+    const Vec3 to = target - from;
+    const float length = glm::length(to);
+    if (length <= 0) return false;
+    // Well past the target too: a shot that misses (the target moved) flies on. The projectile
+    // is not a point, so rays a projectile's width to each side are checked as well.
+    const Vec3 dir = to / length;
+    const Vec3 side = math::normalized(glm::cross(dir, Vec3(0, 1, 0))) * kShotHalfWidth;
+    const Vec3 up = Vec3(0, kShotHalfWidth, 0);
+    for (const Vec3& offset : {Vec3(0), side, -side, up, -up})
+        for (const RaycastHit& hit : Physics::raycastAll(from + offset, dir, length + kShotOvershoot)) {
+            if (!hit.collider) continue;
+            const GameObject* go = hit.collider->gameObject();
+            if (go->getComponentInParent<GX_Hostage>()) return true;
+            if (const Enemy* e = go->getComponentInParent<Enemy>(); e && e->isHostage) return true;
+        }
+    return false;
 }
 
 Button* Bot::tappable(std::string_view name, Vec2& screen) {
@@ -198,7 +339,92 @@ void Bot::beforeFrame(float dt) {
     sinceChoice_ += dt;
     if (playMenus(dt)) return;
     if (idle) return;
+    if (tapSuperPowerWhenFull()) return;
     aimAndFire();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Walls
+
+GX_Wall* Bot::haltingWall() {
+    GunMovement* rig = GunMovement::instance.get();
+    if (!rig) return nullptr;
+    findObjectsOfType(walls_);
+    for (GX_Wall* w : walls_)
+        if (w->active && w->cameraFocused) return w;
+    return nullptr;
+}
+
+bool Bot::againstWall(Enemy* e) {
+    RigidBody* body = partEntry(e->rb, Part::Body);
+    if (!body) return false;
+    const Vec3 at = body->transform()->position();
+    findObjectsOfType(walls_);
+    for (GX_Wall* w : walls_) {
+        if (!w->active) continue;
+        Transform* wt = w->transform();
+        const float off = glm::dot(at - wt->position(), wt->forward());
+        // In front of the wall (toward the rig, -forward) and across its width.
+        if (off < 0 && off > -kShoveReach && math::distance(at - wt->forward() * off, wt->position()) < 3.0f) return true;
+    }
+    return false;
+}
+
+bool Bot::wallAimPoint(GX_Wall* wall, Vec3& target) {
+    Transform* wt = wall->transform();
+    // The wall's face toward the rig: its plane through the wall's centre is close enough.
+    const Vec3 normal = wt->forward();
+    Vec2 screen;
+    findObjectsOfType(enemies_);
+    for (Enemy* e : enemies_) {
+        if (!e->dead || e->isNailedToWall) continue;
+        RigidBody* body = partEntry(e->rb, Part::Body);
+        if (!body) continue;
+        const Vec3 at = body->transform()->position();
+        const float off = glm::dot(at - wt->position(), normal);
+        const Vec3 onWall = at - normal * off;
+        if (std::abs(off) > kPinReach || math::distance(onWall, wt->position()) > 3.0f) continue;
+        const Vec3 aim = onWall + Vec3(0, kPinAbove, 0);
+        if (aimPoint(aim, screen)) {
+            target = aim;
+            return true;
+        }
+    }
+    target = wt->position();
+    return aimPoint(target, screen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Super powers
+
+bool Bot::tapSuperPowerWhenFull() {
+    if (powerTapFrames_ > 0) {
+        // Down for the tap's frames, then up on the last one.
+        --powerTapFrames_;
+        press(powerTapFrames_ > 0, powerTapAt_);
+        return true;
+    }
+    const GameManager* gm = GameManager::instance.get();
+    const PlayerManager* loadout = PlayerManager::Instance.get();
+    if (!gm || !gm->startGame || gm->loseGame || gm->pause || !loadout || loadout->anySuperPowerActivated) return false;
+    const GX_SuperPowerData* data = gm->_SuperPowerData.get();
+    if (!data || data->powerLeft < kFullBar) return false;
+    // The button lights (pulses) when the bar fills and goes still once pressed: a level without
+    // a power keeps its bar full, and one tap is all a player gives it.
+    if (!tween::isTweening(tween_id::SuperPowerButtonPulse)) return false;
+    Vec2 at;
+    if (!tappable(kSuperPowerButton, at)) return false;
+    // Lift the aiming finger first, as a player would before reaching for the button.
+    if (holding_) {
+        press(false, Input::mousePosition());
+        holding_ = false;
+        return true;
+    }
+    log::info("bot: presses the super power button");
+    powerTapAt_ = at;
+    press(true, at);
+    powerTapFrames_ = kTapFrames;
+    return true;
 }
 
 void Bot::aimAndFire() {
@@ -213,13 +439,29 @@ void Bot::aimAndFire() {
         --releaseFrames_;
         return;
     }
-    const bool targetGone = !enemy_ || enemy_->dead || !part_;
+    if (GX_Wall* wall = haltingWall()) {
+        Vec3 target;
+        Vec2 screen;
+        enemy_.reset();
+        part_.reset();
+        prop_.reset();
+        if (wallAimPoint(wall, target) && aimPoint(target, screen)) {
+            press(true, screen);
+            holding_ = true;
+        } else if (holding_) {
+            press(false, Input::mousePosition());
+            holding_ = false;
+        }
+        return;
+    }
+    const bool targetGone = prop_ ? !propTargetLive() : (!enemy_ || enemy_->dead || !part_);
     if (targetGone || sinceChoice_ >= retargetSeconds) {
         Ref<Enemy> previous = enemy_;
+        Ref<Component> previousProp = prop_;
         chooseTarget();
         sinceChoice_ = 0;
         // A new target: lift the finger for a frame, as a player would when switching.
-        if (holding_ && enemy_ != previous) {
+        if (holding_ && (enemy_ != previous || prop_ != previousProp)) {
             press(false, Input::mousePosition());
             holding_ = false;
             releaseFrames_ = 1;
@@ -227,7 +469,8 @@ void Bot::aimAndFire() {
         }
     }
     Vec2 screen;
-    if (part_ && aimPoint(part_->position(), screen)) {
+    // Never fire while a hostage stands in the way; the next choice looks for a clear shot.
+    if (part_ && aimPoint(part_->position(), screen) && !hostageInLineOfFire(part_->position())) {
         press(true, screen);
         holding_ = true;
     } else if (holding_) {

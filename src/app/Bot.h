@@ -16,8 +16,13 @@
 
 namespace rr {
 
+class Barrel;
 class Button;
+class Component;
 class Enemy;
+class GX_Baloon;
+class GX_Chandelier;
+class GX_Wall;
 class Transform;
 
 class Bot {
@@ -53,12 +58,42 @@ private:
     bool aimPoint(const Vec3& target, Vec2& screen) const;
     Transform* chooseTarget();
 
+    // --- Props and hostages ---
+    // A barrel (or a chandelier) with a crowd of enemies within its reach, the bigger crowd
+    // first: one shot there ends them all. Sets prop_ and part_; false when there is none.
+    bool chooseCrowdProp();
+    // A gift balloon to pop while no enemy is in reach (each pays a coin). Sets prop_ and part_.
+    bool chooseBalloon();
+    // Whether the prop being aimed at is still worth a shot.
+    bool propTargetLive() const;
+    // Whether a shot from the gun at `target` would strike a hostage on its way.
+    bool hostageInLineOfFire(const Vec3& target) const;
+    // Living, shown, non-hostage enemies whose body is within `reach` of `at` (horizontally when
+    // `flat`).
+    int crowdAround(const Vec3& at, float reach, bool flat);
+
+    // Walls. A wall that halts the rig is shot until it falls: next to a fallen enemy lying
+    // against it when there is one (the nail pins the body), else at its middle.
+    GX_Wall* haltingWall();
+    bool wallAimPoint(GX_Wall* wall, Vec3& target);
+    // Whether the enemy stands close in front of a standing wall.
+    bool againstWall(Enemy* e);
+
+    // Super powers. With the bar full and no power running, the super power button is tapped
+    // where it is on the screen; true while that tap has the pointer.
+    bool tapSuperPowerWhenFull();
+
     Ref<Enemy> enemy_;          // the enemy being shot at
-    Ref<Transform> part_;       // the part aimed at
+    Ref<Transform> part_;       // the part (or prop) aimed at
+    Ref<Component> prop_;       // the prop being shot at, when the target is a prop
     float sinceChoice_ = 1e9f;  // seconds since the target was chosen
     int releaseFrames_ = 0;     // frames to keep the pointer up when switching targets
     bool holding_ = false;
     std::vector<Enemy*> enemies_; // kept between frames so that choosing does not allocate
+    std::vector<Enemy*> crowd_;
+    std::vector<Barrel*> barrels_;
+    std::vector<GX_Chandelier*> chandeliers_;
+    std::vector<GX_Baloon*> balloons_;
     std::vector<Button*> buttons_;
     Ref<Button> candidate_;       // the button waiting to settle
     Vec2 candidateAt_{0};
@@ -67,6 +102,9 @@ private:
     float cooldown_ = 0;          // seconds before the next tap
     std::map<int, int> losses_;   // losses seen per level number
     Ref<Object> lostScene_;       // the lose panel counted last (one count per loss)
+    std::vector<GX_Wall*> walls_;
+    int powerTapFrames_ = 0;      // frames left of the super power tap (down, then up)
+    Vec2 powerTapAt_{0};
 };
 
 } // namespace rr

@@ -133,11 +133,6 @@ void Enemy::update() {
     }
 }
 
-void Enemy::onDisable() {
-    // A character switched off by the kill volume never reaches the end of its death sequence.
-    if (dead) ReportFallenOut();
-}
-
 void Enemy::PlaySound(const AudioClipRef& clip) {
     if (!clip) return;
     auto* source = gameObject()->addComponent<AudioSource>();
@@ -438,6 +433,31 @@ void Enemy::ReportFallenOut() {
 }
 
 void Enemy::FallDown() { startSequence(Dead()); }
+
+bool Enemy::HoldsPart(const GameObject* part) const {
+    if (!part) return false;
+    if (part == gameObject()) return true;
+    for (int k = 0; k < kPartTableSize; ++k) {
+        const RigidBody* body = partEntry(rb, partAt(k));
+        if (!body || body->gameObject() != part) continue;
+        // A limb part is held while every joint from the shoulder or hip down to it stands.
+        const auto inChain = [&](Limb limb, const Chain& chain) -> int {
+            for (int offset = 0; offset < kChainLength; ++offset)
+                if (chainPart(limb, offset) == partAt(k)) {
+                    for (int up = 0; up <= offset; ++up)
+                        if (!chain[static_cast<std::size_t>(up)]) return 0;
+                    return 1;
+                }
+            return -1;
+        };
+        const std::pair<Limb, const Chain*> limbs[] = {
+            {Limb::RightArm, &handR}, {Limb::LeftArm, &handL}, {Limb::RightLeg, &footR}, {Limb::LeftLeg, &footL}};
+        for (const auto& [limb, chain] : limbs)
+            if (const int held = inChain(limb, *chain); held >= 0) return held == 1;
+        return true; // root, body, head
+    }
+    return false;
+}
 
 void Enemy::MassiveImpact() {
     if (_barrelImpact) return;

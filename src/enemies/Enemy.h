@@ -88,7 +88,6 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onDisable() override;
 
     // --- Hits (from the rope projectile) ---
     void HandHit(Transform* hitPoint, const std::string& tag, const std::string& name, Color prtColor);
@@ -114,9 +113,13 @@ public:
     void ExplodeAllPartBaloons(const std::vector<Ref<GameObject>>& parent);
     void InitFollow();
     void IsGrounded();
-    // Reports a character that left the level (the kill volume deactivates it at once, which
-    // stops its own death sequence): counted as killed and taken off its stop.
+    // Reports the death to the game manager once: counted as killed and, unless a hostage,
+    // taken off its stop. The death sequence ends with it; the kill volume calls it for a
+    // character it switches off, whose death sequence that stops.
     void ReportFallenOut();
+    // Whether `part` is the character itself or one of its parts still joined to it: a limb
+    // part whose chain has lost a joint on the way to it has come off, as has a weapon.
+    bool HoldsPart(const GameObject* part) const;
 
     // Yell hooks (no sound; the boss one is called by pursuit).
     void Yell() {}

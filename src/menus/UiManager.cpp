@@ -472,8 +472,14 @@ void UiManager::OnSpecialPowerClick() {
 }
 
 void UiManager::ChangePowerSprite(const SpriteRef& sprite) {
-    if (static_cast<int>(_gamePlayBtns.size()) > kSuperPowerButton && _gamePlayBtns[kSuperPowerButton])
-        if (Image* img = imageOn(_gamePlayBtns[kSuperPowerButton]->transform())) img->sprite = sprite;
+    // The button is a round plate with the power's art on a child: the art changes, the plate
+    // stays (a button without such a child shows the art itself).
+    if (static_cast<int>(_gamePlayBtns.size()) > kSuperPowerButton && _gamePlayBtns[kSuperPowerButton]) {
+        Transform* b = _gamePlayBtns[kSuperPowerButton]->transform();
+        Image* art = b->childCount() > 0 ? imageOn(b->getChild(0)) : nullptr;
+        if (!art) art = imageOn(b);
+        if (art) art->sprite = sprite;
+    }
     if (Image* img = imageOn(_powerEnable.get())) img->sprite = sprite;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scenefile/TypeRegistry.h"
 
 namespace rr {
@@ -14,11 +15,18 @@ void FallDetector::awake() {
 
 void FallDetector::onTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();
-    // A fallen ragdoll part belongs to the character above it.
+    // A part still joined to its character takes the whole character out of play. What has come
+    // off it (a lost limb, a dropped weapon) is only removed below, however alive its owner.
     if (Enemy* enemy = go->getComponentInParent<Enemy>()) {
-        enemy->FallDown();
-        enemy->gameObject()->setActive(false);
-        return;
+        const RigidBody* body = other.attachedRigidbody();
+        if (enemy->HoldsPart(body ? body->gameObject() : go)) {
+            enemy->FallDown();
+            // Switching it off stops its death sequence before the report, so report it here.
+            // A hostage is never a kill.
+            if (!enemy->isHostage) enemy->ReportFallenOut();
+            enemy->gameObject()->setActive(false);
+            return;
+        }
     }
     if (other.compareTag("JellyBox")) return;
     if (go->name == SphereC) {

@@ -1,12 +1,21 @@
 #include "props/GX_IntractableObject.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scenefile/TypeRegistry.h"
 #include "services/GX_ObjectPooler.h"
+#include "weapon/AttachedNail.h"
 
 namespace rr {
+
+void GX_IntractableObject::onTriggerEnter(Collider& other) {
+    AttachedNail* nail = other.gameObject()->getComponent<AttachedNail>();
+    if (!nail || isTriggered) return;
+    isTriggered = true;
+    OnTrigger(nail);
+}
 
 void GX_IntractableObject::ExpBalloonEffect(Transform* _transform, Color effectColor) {
     GX_ObjectPooler* pool = GX_ObjectPooler::Instance.get();

@@ -13,14 +13,20 @@ class Rope;
 
 class GX_IntractableObject : public Component {
 public:
+    // --- Level data (scene-file fields) ---
     bool shouldbeNailed = false; // a nail may weld to this prop's body
-    int Id = 0;
-    int positionIndex = 0;
-    Ref<RigidBody> objRigidbody;
+    int Id = 0;                  // the prop's id within its stop
+    int positionIndex = 0;       // the stop it belongs to
+
+    // --- Runtime state ---
+    Ref<RigidBody> objRigidbody; // its body, cached at level start by the kinds that move
     bool isTriggered = false;    // a nail has already triggered it
 
     virtual void OnTrigger(AttachedNail* nail) = 0;
     virtual void HitObject(Rope* nail) = 0;
+
+    // A nail entering the prop triggers it once (OnTrigger); kinds may clear isTriggered again.
+    void onTriggerEnter(Collider& other) override;
 
     // The coloured burst of a popped balloon, from the pool, switched off again after 2 s.
     static void ExpBalloonEffect(Transform* _transform, Color effectColor);

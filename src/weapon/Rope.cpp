@@ -4,18 +4,23 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBaloonPart.h"
 #include "enemies/EnemyRandomWeapon.h"
+#include "enemies/Pandoll.h"
 #include "level/GameManager.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joints.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
+#include "props/Barrel.h"
 #include "props/GX_IntractableObject.h"
+#include "props/GX_Wall.h"
 #include "services/GX_ObjectPooler.h"
 #include "services/VibrationManager.h"
 #include "weapon/BaseSuperPower.h"
@@ -75,6 +80,17 @@ void Rope::done() {
         gameObject()->setActive(false);
 }
 
+// A wall that is not yet breaking keeps a nail where the shot struck: a little toward the rig and
+// at a slightly random height, so that nails in one spot do not stack exactly.
+void Rope::plantNail(GX_IntractableObject* prop) {
+    GX_Wall* wall = dynamic_cast<GX_Wall*>(prop);
+    if (!wall || !ropGunMover || ropGunMover->LockedRope.empty()) return;
+    if (wall->cracksCreated >= wall->hitsToDestroy - 1) return;
+    wall->cracksCreated += 1;
+    const Vec3 at = transform()->position() + Vec3(0, Random::range(-kNailHeightJitter, kNailHeightJitter), kNailSetBack);
+    instantiate(ropGunMover->LockedRope[0], at, transform()->rotation());
+}
+
 void Rope::onTriggerEnter(Collider& contact) {
     Collider* c = &contact;
     GameObject* go = c->gameObject();
@@ -112,6 +128,7 @@ void Rope::onTriggerEnter(Collider& contact) {
         hit = true;
         prop->HitObject(this);
         if (ropGunMover) ropGunMover->stop();
+        plantNail(prop);
         return;
     }
 
@@ -131,8 +148,16 @@ void Rope::onTriggerEnter(Collider& contact) {
         done();
         return;
     }
-    if (go->compareTag(BURREL) || go->compareTag("PandollKey")) {
+    if (go->compareTag(BURREL)) {
         stopHere();
+        if (Barrel* barrel = go->getComponent<Barrel>()) barrel->Hit();
+        done();
+        return;
+    }
+    if (go->compareTag("PandollKey")) {
+        stopHere();
+        if (Transform* parent = go->transform()->parent())
+            if (Pandoll* target = parent->gameObject()->getComponent<Pandoll>()) target->Shot();
         done();
         return;
     }
@@ -162,7 +187,10 @@ void Rope::onTriggerEnter(Collider& contact) {
         done();
         return;
     }
-    if (e->isHostage) e->dead = true;
+    if (e->isHostage) {
+        e->dead = true;
+        log::info("hostage hit: {} (stop {})", e->gameObject()->name, e->PositionIndex);
+    }
     GameManager* gm = GameManager::instance.get();
     GX_SuperPowerData* powers = gm ? gm->_SuperPowerData.get() : nullptr;
     if (powers && powers->defualtPower) e->MassiveImpact();

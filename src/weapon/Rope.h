@@ -12,6 +12,7 @@
 
 namespace rr {
 
+class GX_IntractableObject;
 class MeshRenderer;
 class RigidBody;
 class RopeGunMover;
@@ -48,8 +49,14 @@ public:
     void update() override;
     void onTriggerEnter(Collider& other) override;
 
+    // Where a planted nail goes relative to the projectile: up to this far up or down, and this
+    // far along world Z (back toward the rig).
+    static constexpr float kNailHeightJitter = 0.15f;
+    static constexpr float kNailSetBack = -0.5f;
+
 private:
     void done();
+    void plantNail(GX_IntractableObject* prop);
 };
 
 } // namespace rr

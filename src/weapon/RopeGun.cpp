@@ -150,6 +150,10 @@ void RopeGun::Recoil() {
     if (mode == GunMode::UseTransform) {
         Transform* pivot = gunRecoil.get();
         if (!pivot) return;
+        // A kick that starts while the last one is still out would take the raised pose as
+        // its rest and the gun would creep upward shot by shot (burst shots overlap the
+        // normal ones): the last kick is finished first, which brings the pivot back.
+        tween::kill(pivot, true);
         const Vec3 kicked = pivot->localEulerAngles() - Vec3(40, 0, 0);
         tween::localRotate(pivot, math::euler(kicked), 0.1f).setLoops(2, LoopType::Yoyo).setEase(Ease::Linear);
         tween::localMoveAxis(pivot, 2, -0.3f, 0.1f).setLoops(2, LoopType::Yoyo).setEase(Ease::Linear);

@@ -1,5 +1,10 @@
-# Runs the game binary and checks its last line and exit code.
-#   cmake -DGAME=... -DEXPECT=regex -DARGS="a;b;c" -P expect_result.cmake
+# Runs the game binary and checks its last line and exit code; with ALSO, a line of its log
+# (either stream) must match that regex too; with NEVER, no line may match that one.
+# FRESH names a save directory removed first, so that the run starts from a fresh save.
+#   cmake -DGAME=... -DEXPECT=regex [-DALSO=regex] [-DNEVER=regex] [-DFRESH=dir] -DARGS="a;b;c" -P expect_result.cmake
+if(FRESH)
+  file(REMOVE_RECURSE "${FRESH}")
+endif()
 execute_process(COMMAND ${GAME} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit code ${rc}\n${out}\n${err}")
@@ -8,5 +13,11 @@ string(STRIP "${out}" out)
 string(REGEX MATCH "[^\n]*$" last "${out}")
 if(NOT last MATCHES "${EXPECT}")
   message(FATAL_ERROR "last line \"${last}\" does not match \"${EXPECT}\"\n${err}")
+endif()
+if(ALSO AND NOT "${out}\n${err}" MATCHES "${ALSO}")
+  message(FATAL_ERROR "no line matches \"${ALSO}\"\n${out}\n${err}")
+endif()
+if(NEVER AND "${out}\n${err}" MATCHES "${NEVER}")
+  message(FATAL_ERROR "a line matches \"${NEVER}\"\n${out}\n${err}")
 endif()
 message(STATUS "${last}")

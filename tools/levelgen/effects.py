@@ -1,11 +1,14 @@
 """Pooled effects and the pool table every level configures."""
 from scenegen import comp, obj
 
+from levelgen.props import blast_child, pro_blast_child
+
 # ---------------------------------------------------------------------------------------------
 # Pooled effects: bursts that switch themselves off.
 
 
-def burst(name, colours, count, speed, size, lifetime=0.8, gravity=0.8, mesh_mode=True, shape="Sphere"):
+def burst(name, colours, count, speed, size, lifetime=0.8, gravity=0.8, mesh_mode=True, shape="Sphere", children=None,
+          active=None):
     c1, c2 = colours
     fields = dict(duration=lifetime, loop=False, playOnAwake=True, bursts=[{"time": 0, "count": count}],
                   startLifetime=lifetime, startLifetimeRandom=0.3, startSpeed=speed, startSpeedRandom=0.5,
@@ -14,7 +17,9 @@ def burst(name, colours, count, speed, size, lifetime=0.8, gravity=0.8, mesh_mod
                   maxParticles=max(count, 8))
     if mesh_mode:
         fields["renderMode"] = "Mesh"
-    return obj(name, layer="Effects", comps=[comp("ParticleSystem", **fields), comp("AutoDeactivate", seconds=2)])
+    extra = {} if active is None else {"active": active}
+    return obj(name, layer="Effects", comps=[comp("ParticleSystem", **fields), comp("AutoDeactivate", seconds=2)],
+               children=children, **extra)
 
 
 def praise(name, text, colour):
@@ -48,8 +53,11 @@ def emote(name, symbol, colour):
 
 EFFECTS = {
     "HitParticle": lambda: burst("HitParticle", ("#ffffff", "#ffe066"), 18, 4, 0.14),
-    "ExplosionParticle": lambda: burst("ExplosionParticle", ("#ff7b3a", "#ffd43b"), 40, 7, 0.34, 1.0, 0.3),
-    "ExplosionParticlePro": lambda: burst("ExplosionParticlePro", ("#ff4d3a", "#ffe066"), 80, 10, 0.5, 1.2, 0.3),
+    # The blast acts each time the effect is switched on, so the pooled copies wait switched off.
+    "ExplosionParticle": lambda: burst("ExplosionParticle", ("#ff7b3a", "#ffd43b"), 40, 7, 0.34, 1.0, 0.3,
+                                       children=[blast_child()], active=False),
+    "ExplosionParticlePro": lambda: burst("ExplosionParticlePro", ("#ff4d3a", "#ffe066"), 80, 10, 0.5, 1.2, 0.3,
+                                          children=[pro_blast_child()], active=False),
     "SkeletonHitParticle": lambda: burst("SkeletonHitParticle", ("#ffffff", "#e8e2d0"), 14, 3.5, 0.16),
     "SpecialPowerEffect": lambda: burst("SpecialPowerEffect", ("#42e0e0", "#b36bff"), 40, 6, 0.22, 0.9, 0.1),
     "PowerEffect": lambda: burst("PowerEffect", ("#b36bff", "#ffffff"), 24, 5, 0.18, 0.7, 0.2),

@@ -45,9 +45,21 @@ def new_gun_preview(gun_id):
         comp("TakeNewGun", _newItemCamera="#previewCam", _normalCam="#mainCamera", GunID=gun_id)], children=[stage, cam])
 
 
-def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True, boss=False):
+# The level's super power, by kind: what the super power button arms when the bar is full. The
+# count limit sets the bar's cost per shot (20 / countLimit).
+POWERS = {
+    "burst": comp("BurstSuperPower", icon="rays", useCountLimit=True, countLimit=5, delayBetweenShots=0.25,
+                  burstCount=3),
+    "multi": comp("MultiShotSuperPower", icon="star", useCountLimit=True, countLimit=5, useTimeLimit=True,
+                  timeLimit=8, shotCount=3),
+}
+
+
+def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True, boss=False, power=None):
     """waypoints: [(x, z)]; stages: per waypoint, a list of enemy ids standing there. A boss
-    level offers a gun when it is won (the new-gun preview and the win event's fade-down)."""
+    level offers a gun when it is won (the new-gun preview and the win event's fade-down).
+    power: a key of POWERS, the super power every gun of this level arms; none leaves the level
+    without one."""
     wp_objs = [obj(f"Waypoint {i}", [x, RIG_HEIGHT, z], tag="Waypoint") for i, (x, z) in enumerate(waypoints)]
     start_x, start_z = waypoints[0]
     objects = [
@@ -68,7 +80,7 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
         obj("Level", comps=[
             comp("GX_LevelInfo", levelIndex=index, _enemyParent="#enemies", _wayPointParent="#waypoints",
                  mainCamera="#mainCamera", mainVirtualCamera="#vcam", disableEnemies=hide_later_stages,
-                 isBossLevel=boss, showGiftPanel=boss, showRandomPanel=False,
+                 isBossLevel=boss, showGiftPanel=boss, showRandomPanel=False, randomSuperPower=power is not None,
                  # A boss level's win fades down into the new-gun offer.
                  winEvent=[{"target": "#fade/FadeImage", "component": "FadeManager", "call": "FadeDown", "arg": 1}]
                  if boss else []),
@@ -85,9 +97,11 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
                 {"type": "TripleShot", "powerForce": 12, "sprite": "star"}],
                 currentSuperPower={"type": "Default", "powerForce": 8, "sprite": "bolt"})], id="powerData"),
             # The loadout builds a rig per gun and skin here, at the start of the track.
-            obj("Loadout", comps=[comp("PlayerManager", gunMode="UseTransform"),
+            obj("Loadout", comps=[comp("PlayerManager", gunMode="UseTransform",
+                                       **({"superPowers": ["#superPower"]} if power else {})),
                                   comp("GX_GunData", bulletSpeed=3000, gunsHolderBlueprint="GunRig", guns=CATALOGUE)]),
             obj("SaveOrLoad", comps=[comp("SaveOrLoadManager")]),
+        ] + ([obj("SuperPower", comps=[POWERS[power]], id="superPower")] if power else []) + [
             obj("Audio", comps=[comp("AudioSource", playOnAwake=False),
                                 comp("AudioManager", sfxManager="Default",
                                      balloonClips=["balloon_pop_0", "balloon_pop_1", "balloon_pop_2"])]),

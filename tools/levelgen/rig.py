@@ -46,7 +46,7 @@ def rope_projectile():
     return obj("RopeProjectile", layer="Projectile", comps=[
         comp("RigidBody", useGravity=False, mass=0.5, collisionDetectionMode="ContinuousDynamic", interpolation="Interpolate"),
         comp("SphereCollider", isTrigger=True, radius=0.16),
-        comp("RopeGunMover", speed=3000, RopeRenderer=["#ropeMesh"], TrailEffects=["#trail"],
+        comp("RopeGunMover", speed=3000, RopeRenderer=["#ropeMesh"], TrailEffects=["#trail"], LockedRope=["Nail"],
              SpecialPowerParticle="#special", SuperPowerParicle="#super"),
         comp("Rope", maxTTL=10),
     ], children=[

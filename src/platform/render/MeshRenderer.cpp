@@ -1,10 +1,29 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/scenefile/TypeRegistry.h"
 
 namespace rr {
+
+namespace {
+// A mesh collider given no vertices of its own takes the mesh its object draws (a convex hull of
+// it, or the triangles for a static one).
+std::shared_ptr<const MeshData> renderedMesh(const GameObject& go) {
+    const MeshRenderer* r = go.getComponent<MeshRenderer>();
+    if (!r || !r->mesh || r->mesh->vertices.empty()) return nullptr;
+    auto data = std::make_shared<MeshData>();
+    data->vertices.reserve(r->mesh->vertices.size());
+    for (const Vertex& v : r->mesh->vertices) data->vertices.push_back(v.position);
+    data->triangles = r->mesh->indices;
+    return data;
+}
+[[maybe_unused]] const bool kRenderedMeshesForColliders = [] {
+    MeshCollider::setMeshProvider(renderedMesh);
+    return true;
+}();
+} // namespace
 
 Material* MeshRenderer::material() {
     if (materials.empty() || !materials[0]) return nullptr;

@@ -62,6 +62,42 @@ float segDist(float u, float v, float ax, float ay, float bx, float by) {
 float line(float u, float v, float ax, float ay, float bx, float by, float w, float aa = 0.01f) {
     return 1.0f - smooth01(w - aa, w + aa, segDist(u, v, ax, ay, bx, by));
 }
+// A crack on a transparent background: jagged dark lines running out from the centre, each
+// a few segments that wander, with a short branch halfway.
+Color crack(float u, float v) {
+    constexpr int kArms = 7, kSegments = 4;
+    float a = 0;
+    for (int arm = 0; arm < kArms; ++arm) {
+        float angle = static_cast<float>(arm) * (2.0f * kPi / kArms) + 0.4f * std::sin(static_cast<float>(arm) * 12.9898f);
+        float x = 0.5f, y = 0.5f;
+        const float reach = 0.30f + 0.14f * (0.5f + 0.5f * std::sin(static_cast<float>(arm) * 78.233f));
+        for (int s = 0; s < kSegments; ++s) {
+            angle += 0.55f * std::sin(static_cast<float>(arm * 7 + s) * 4.1414f);
+            const float step = reach / kSegments;
+            const float nx = x + std::cos(angle) * step, ny = y + std::sin(angle) * step;
+            const float w = 0.012f * (1.0f - 0.18f * static_cast<float>(s));
+            a = std::max(a, line(u, v, x, y, nx, ny, w, 0.006f));
+            if (s == 1) {
+                const float b = angle + 0.9f;
+                a = std::max(a, line(u, v, nx, ny, nx + std::cos(b) * step * 0.8f, ny + std::sin(b) * step * 0.8f, w * 0.7f, 0.006f));
+            }
+            x = nx;
+            y = ny;
+        }
+    }
+    return Color(0.18f, 0.16f, 0.17f, a);
+}
+// A splat on a transparent background: a round blot with droplets around it.
+Color splat(float u, float v) {
+    float a = disc(u, v, 0.5f, 0.5f, 0.2f + 0.04f * std::sin(std::atan2(v - 0.5f, u - 0.5f) * 5.0f), 0.01f);
+    for (int k = 0; k < 9; ++k) {
+        const float ang = static_cast<float>(k) * 0.698f + 0.3f * std::sin(static_cast<float>(k) * 3.7f);
+        const float r = 0.28f + 0.12f * (0.5f + 0.5f * std::sin(static_cast<float>(k) * 9.1f));
+        const float size = 0.025f + 0.02f * (0.5f + 0.5f * std::cos(static_cast<float>(k) * 5.3f));
+        a = std::max(a, disc(u, v, 0.5f + std::cos(ang) * r, 0.5f + std::sin(ang) * r, size, 0.01f));
+    }
+    return Color(1, 1, 1, a);
+}
 // A face drawn on a transparent background, laid out for the front of a head: eyes and mouth.
 Color face(float u, float v, int mood) {
     const Color ink = Color::fromHex(0x2b2233);
@@ -154,6 +190,8 @@ const std::map<std::string, std::pair<int, Painter>, std::less<>>& painters() {
              return lerp(Color(0.86f, 0.80f, 0.74f), Color::white(), g);
          }}},
         {"gradient", {64, [](float, float v) { return lerp(Color(0.75f, 0.75f, 0.8f), Color::white(), v); }}},
+        {"crack", {128, crack}},
+        {"splat", {128, splat}},
         {"face_normal", {128, [](float u, float v) { return face(u, v, 0); }}},
         {"face_happy", {128, [](float u, float v) { return face(u, v, 1); }}},
         {"face_angry", {128, [](float u, float v) { return face(u, v, 2); }}},
@@ -169,7 +207,7 @@ std::shared_ptr<Texture> paint(const std::string& name, int size, const Painter&
         for (int x = 0; x < size; ++x)
             t->setPixel(x, y, p((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
                                 (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
-    if (name.rfind("face_", 0) == 0) t->repeat = false;
+    if (name.rfind("face_", 0) == 0 || name == "crack" || name == "splat") t->repeat = false;
     return t;
 }
 

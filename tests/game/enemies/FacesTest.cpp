@@ -1,9 +1,13 @@
-// Faces and emotes: a gesture draws a material once per change; bubbles pop above the character.
+// Faces, emotes and feet: a gesture draws a material once per change; bubbles pop above the
+// character; a foot coming down on the ground after a flight tells the ragdoll it has landed.
 
 #include "game/support/CombatFixture.h"
 
 #include "enemies/ChangeFace.h"
 #include "enemies/EmoteController.h"
+#include "enemies/FeetContact.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/render/MeshRenderer.h"
 #include "services/GX_ObjectPooler.h"
 
@@ -56,6 +60,41 @@ TEST_F(FacesTest, EmotesPopFromThePoolAboveTheCarrier) {
     EXPECT_EQ(bubble->transform()->position(), Vec3(2, 3.3f, 5));
     seconds(1.6f);
     EXPECT_FALSE(bubble->activeSelf()) << "the bubble ends itself";
+}
+
+TEST_F(FacesTest, AFootLandsTheRagdollOnlyOnTheGroundAndOnlyAfterItsJump) {
+    GameObject* ground = createObject("Floor");
+    ground->layer = Layers::nameToLayer("Ground");
+    auto* floor = ground->addComponent<BoxCollider>();
+    GameObject* crate = createObject("Crate");
+    auto* crateCollider = crate->addComponent<BoxCollider>();
+    struct Case {
+        bool inAir, isJumping;
+        Collider* other;
+        bool lands;
+    };
+    const Case cases[] = {
+        {true, false, floor, true},          // back down after the jump
+        {true, true, floor, false},          // still in the jump's rise
+        {false, false, floor, false},        // walking: nothing to land from
+        {true, false, crateCollider, false}, // not the ground
+    };
+    for (const Case& c : cases) {
+        Enemy* e = spawn({0, 0, 0});
+        frames(2);
+        APRController* apr = e->apr.get();
+        FeetContact* foot = part(e, partIndex(Part::RightFoot))->gameObject()->getComponent<FeetContact>();
+        ASSERT_TRUE(foot && apr);
+        apr->inAir = c.inAir;
+        apr->isJumping = c.isJumping;
+        apr->ResetPose = false;
+        Collision contact;
+        contact.collider = c.other;
+        foot->onCollisionEnter(contact);
+        EXPECT_EQ(!apr->inAir && c.inAir, c.lands) << c.isJumping << " " << c.other->gameObject()->name;
+        EXPECT_EQ(apr->ResetPose, c.lands);
+        destroyImmediate(e->gameObject());
+    }
 }
 
 } // namespace

@@ -49,8 +49,9 @@ TEST_F(FadeTest, ASavedLevelOutsideTheBuildPlaysTheSceneThatWasLoaded) {
 }
 
 TEST_F(FadeTest, TheLastLevelWrapsToTheFirst) {
-    loadLevel(3);
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+    const int last = SceneManager::sceneCountInBuildSettings();
+    ASSERT_GE(last, 3);
+    loadLevel(last);
     FadeManager::instance->Fade(FadeManager::kCover, true);
     EXPECT_EQ(savedInt("qzTarnwickLastLevel"), 1);
     ASSERT_TRUE(runUntil([&] { return levelShown() == 1; }, 2.0f));

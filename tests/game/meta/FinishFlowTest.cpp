@@ -4,6 +4,7 @@
 #include "MetaFixture.h"
 
 #include "platform/render/Camera.h"
+#include "platform/scenefile/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Canvas.h"
@@ -15,6 +16,8 @@ namespace {
 
 class FinishFlowTest : public MetaFixture {
 protected:
+    // The level after the boss level 3: the next one, or level 1 when 3 is the last of the build.
+    static int afterBossLevel() { return 3 % SceneManager::sceneCountInBuildSettings() + 1; }
     // Coin images shown and grown past half size.
     int coinsFlying() const {
         int n = 0;
@@ -107,10 +110,11 @@ TEST_F(FinishFlowTest, TheBossLevelOffersItsGunAndClaimingItMakesItOwned) {
     seconds(0.8f);
     EXPECT_TRUE(skip->gameObject()->activeSelf());
     menu()->_takeNewGunBtns[UiManager::kClaimGunButton]->press();
-    ASSERT_TRUE(runUntil([&] { return levelShown() == 1; }, 4.0f)) << "the last level goes on to level 1";
+    const int next = afterBossLevel();
+    ASSERT_TRUE(runUntil([&] { return levelShown() == next; }, 4.0f)) << "the boss level goes on to the next";
     EXPECT_TRUE(store().loadIntBoolMap("qzTarnwickPlayerGuns").value.at(offered));
     EXPECT_EQ(savedInt("qzTarnwickPlayerID"), offered);
-    EXPECT_EQ(savedInt("qzTarnwickLastLevel"), 1);
+    EXPECT_EQ(savedInt("qzTarnwickLastLevel"), next);
 }
 
 TEST_F(FinishFlowTest, SkippingTheOfferGoesOnWithoutTheGun) {
@@ -121,7 +125,8 @@ TEST_F(FinishFlowTest, SkippingTheOfferGoesOnWithoutTheGun) {
     menu()->OnSkipGunClick();
     EXPECT_EQ(menu()->_canvas->renderMode, RenderMode::ScreenSpaceOverlay);
     EXPECT_FALSE(menu()->NewGunUiPanel->activeSelf());
-    ASSERT_TRUE(runUntil([&] { return levelShown() == 1; }, 4.0f));
+    const int next = afterBossLevel();
+    ASSERT_TRUE(runUntil([&] { return levelShown() == next; }, 4.0f));
     EXPECT_FALSE(store().keyExists("qzTarnwickPlayerGuns"));
 }
 

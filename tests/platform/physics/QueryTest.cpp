@@ -118,6 +118,22 @@ TEST_F(QueryTest, OverlapSphereFindsWhatItTouchesInTheMask) {
     }
 }
 
+TEST_F(QueryTest, AWideSphereLeavesOutSmallBodiesBeyondItsRadius) {
+    // A blast-sized sphere and small dynamic boxes a little inside and well outside it: Bullet
+    // reports near misses for such pairs, which the query must not count.
+    box("Inside", Vec3(11, 1, 0), Vec3(0.3f, 0.2f, 0.2f), 3);
+    box("Outside", Vec3(10, 1, 11), Vec3(0.3f, 0.2f, 0.2f), 3);
+    box("FarOutside", Vec3(-14, 1, 6), Vec3(0.12f, 0.08f, 0.25f), 1);
+    for (GameObject* go : {runtime->find("Inside"), runtime->find("Outside"), runtime->find("FarOutside")})
+        bodyOf(go)->useGravity = false;
+    steps(1);
+    std::vector<Collider*> found;
+    Physics::overlapSphere(Vec3(0, 0.5f, 0), 12.0f, LayerMask::everything(), found);
+    std::vector<std::string> names;
+    for (Collider* col : found) names.push_back(col->gameObject()->name);
+    EXPECT_EQ(names, std::vector<std::string>{"Inside"});
+}
+
 TEST_F(QueryTest, CompoundsAnswerWithTheChildCollider) {
     GameObject* cart = createObject("Cart");
     cart->transform()->setPosition(Vec3(0, 5, 0));

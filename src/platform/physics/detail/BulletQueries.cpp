@@ -75,8 +75,11 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         return o->getUserPointer() != nullptr;
     }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
+        // Bullet also reports near misses (points at a positive distance, e.g. from the boxes of
+        // a compound's children); only touching or overlapping shapes are inside the sphere.
+        if (point.getDistance() > 0) return 0;
         const bool firstIsQuery = w0->getCollisionObject() == query;
         const btCollisionObjectWrapper* other = firstIsQuery ? w1 : w0;
         ColliderRec* c = world->colliderOf(other->getCollisionObject(), firstIsQuery ? index1 : index0);

@@ -1,0 +1,193 @@
+#include "props/GX_Wall.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scenefile/TypeRegistry.h"
+#include "platform/time/Random.h"
+#include "platform/tween/Tween.h"
+#include "weapon/GunMovement.h"
+
+namespace rr {
+
+namespace {
+// Decals stand this far off the hit point on every axis, one pair member on each side.
+constexpr float kDecalOffset = 0.05f;
+// Scale factors of crack and blood decals.
+constexpr float kCrackMinScale = 2.0f, kCrackMaxScale = 4.0f;
+constexpr float kBloodMinScale = 0.25f, kBloodMaxScale = 1.75f;
+// The door's splat: its offset on every axis and its scale factors.
+constexpr float kDoorBloodOffset = -0.2f;
+constexpr float kDoorBloodMinScale = 0.25f, kDoorBloodMaxScale = 2.5f;
+// The broken pieces fade out over the end of their flight.
+constexpr float kBrokenFadeSeconds = 0.6f;
+
+const std::string& pick(const std::vector<std::string>& names) {
+    static const std::string none;
+    if (names.empty()) return none;
+    return names[static_cast<std::size_t>(Random::range(0, static_cast<int>(names.size())))];
+}
+
+// The decal's back (-Z, the side a quad shows) turned onto the normal, so it faces out of the
+// surface; then spun about the normal through the hit point by a whole number of degrees.
+GameObject* placeDecal(const TemplateRef& t, const Vec3& at, const RaycastHit& hit, float scale) {
+    GameObject* decal = instantiate(t, at, math::fromToRotation(Vec3(0, 0, -1), hit.normal));
+    if (!decal) return nullptr;
+    Transform* tr = decal->transform();
+    const Vec3 s = tr->localScale();
+    tr->setLocalScale(Vec3(s.x * scale, s.y * scale, s.z));
+    tr->rotateAround(hit.point, hit.normal, static_cast<float>(Random::range(0, 359)));
+    return decal;
+}
+} // namespace
+
+void GX_Wall::start() { shouldbeNailed = true; }
+
+GunMovement* GX_Wall::activeRig() {
+    if (!movement || !movement->gameObject()->activeInHierarchy()) movement = findObjectOfType<GunMovement>();
+    return movement.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holding the rig
+
+void GX_Wall::update() {
+    GunMovement* rig = activeRig();
+    if (!rig || !active || cameraFocused) return;
+    if (rig->i < positionIndex + 1 || !rig->move) return;
+    rig->LookAtMe(gameObject(), kLookSeconds);
+    cameraFocused = true;
+    rig->ShouldStop = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hits and the break
+
+void GX_Wall::HitObject(Rope*) {
+    hitsTaken += 1;
+    if (hitsTaken < hitsToDestroy) return;
+    Break();
+}
+
+void GX_Wall::Break() {
+    // The tutorial, when one runs, stops its active step from here.
+    OnWallBreak.invoke(this);
+    Transform* self = transform();
+    if (brokenWallBlueprint) {
+        GameObject* broken = instantiate(brokenWallBlueprint, self->position(), self->rotation());
+        if (broken) {
+            broken->transform()->setLocalScale(self->localScale());
+            for (Transform* piece : broken->transform()->children()) {
+                RigidBody* body = piece->gameObject()->getComponent<RigidBody>();
+                if (!body) {
+                    log::warningOn(piece->gameObject(), "a broken wall piece has no rigid body (wall \"{}\")",
+                                   gameObject()->name);
+                    continue;
+                }
+                const Vec3 away = math::normalized(piece->position() - self->position());
+                body->addForce(away * ForceAmount, ForceMode::Force);
+            }
+            brokenWall = broken;
+            startSequence(FadeBrokenPieces(Ref<GameObject>(broken)));
+            destroy(broken, kBrokenSeconds);
+        }
+    } else {
+        log::warningOn(gameObject(), "the wall has no broken copy (brokenWallBlueprint)");
+    }
+    for (auto& o : objectsToDestroy)
+        if (o) destroy(o.get());
+    objectsToDestroy.clear();
+    if (auto* r = gameObject()->getComponent<MeshRenderer>()) r->setEnabled(false);
+    // The templates give walls a mesh collider; whatever solid shape a wall has stops shots no more.
+    std::vector<Collider*> colliders;
+    gameObject()->getComponents(colliders);
+    for (Collider* c : colliders)
+        if (!c->isTrigger) c->setEnabled(false);
+    tn = 0;
+    doReturn = false;
+    active = false;
+    if (GunMovement* rig = activeRig()) rig->ShouldStop = true;
+}
+
+Sequence GX_Wall::FadeBrokenPieces(Ref<GameObject> broken) {
+    co_await wait(kBrokenSeconds - kBrokenFadeSeconds);
+    if (!broken) co_return;
+    std::vector<MeshRenderer*> renderers;
+    broken->getComponentsInChildren(renderers, true);
+    for (MeshRenderer* r : renderers) {
+        for (const MaterialRef& m : r->materialInstances()) {
+            if (!m) continue;
+            m->shader = ShaderKind::Transparent;
+            Material* mat = m.get();
+            tween::to<float>(broken.get(), [mat] { return mat->color.a; }, [mat](float a) { mat->color.a = a; }, 0.0f,
+                             kBrokenFadeSeconds);
+        }
+        r->castShadows = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cracks and blood
+
+void GX_Wall::placeDecalPair(const std::string& templateName, const RaycastHit& hit, float minScale, float maxScale) {
+    TemplateRef t = Resources::loadTemplate(templateName);
+    if (!t) return;
+    for (float o : {-kDecalOffset, kDecalOffset}) {
+        const float scale = Random::range(minScale, maxScale);
+        if (GameObject* decal = placeDecal(t, hit.point + Vec3(o), hit, scale)) objectsToDestroy.emplace_back(decal);
+    }
+}
+
+void GX_Wall::CreateCrack(const RaycastHit& hit) {
+    placeDecalPair(pick(splashTexturesNames), hit, kCrackMinScale, kCrackMaxScale);
+    AudioClipRef clip = Resources::load<AudioClip>(pick(wallCrackSoundClipNames));
+    if (!clip) return;
+    auto* source = gameObject()->addComponent<AudioSource>();
+    source->clip = clip;
+    source->spatialBlend = 0.5f;
+    source->play();
+    startSequence(DestroyAudioSource(Ref<Component>(source), clip->length()));
+}
+
+// Blood goes with the wall when it breaks: left behind, it would hang in the air where the
+// wall stood.
+void GX_Wall::CreateBlood(const RaycastHit& hit) {
+    const int groups = Random::range(1, 3) + 2;
+    for (int g = 0; g < groups; ++g) placeDecalPair(pick(bloodTexturesNames), hit, kBloodMinScale, kBloodMaxScale);
+}
+
+Sequence GX_Wall::DestroyAudioSource(Ref<Component> source, float after) {
+    co_await wait(after);
+    if (source) destroy(source.get());
+}
+
+void GX_Door::CreateBlood(const RaycastHit& hit) {
+    const int n = Random::range(1, 5) + 2;
+    for (int k = 0; k < n; ++k) {
+        TemplateRef t = Resources::loadTemplate(pick(bloodTexturesNames));
+        if (!t) continue;
+        const Vec3 at = hit.point + Vec3(kDoorBloodOffset);
+        placeDecal(t, at, hit, Random::range(kDoorBloodMinScale, kDoorBloodMaxScale));
+        log::info("Blood --> ({}, {}, {})", hit.point.x, hit.point.y, hit.point.z);
+    }
+}
+
+RR_REGISTER_COMPONENT(GX_Wall, t) {
+    t.base<GX_IntractableObject>();
+    t.field("splashTexturesNames", &GX_Wall::splashTexturesNames);
+    t.field("bloodTexturesNames", &GX_Wall::bloodTexturesNames);
+    t.field("wallCrackSoundClipNames", &GX_Wall::wallCrackSoundClipNames);
+    t.field("hitsToDestroy", &GX_Wall::hitsToDestroy);
+    t.field("brokenWallBlueprint", &GX_Wall::brokenWallBlueprint);
+    t.field("ForceAmount", &GX_Wall::ForceAmount);
+    t.field("timeToWait", &GX_Wall::timeToWait);
+}
+RR_REGISTER_COMPONENT(GX_Door, t) { t.field("bloodTexturesNames", &GX_Door::bloodTexturesNames); }
+
+} // namespace rr

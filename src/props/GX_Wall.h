@@ -1,0 +1,90 @@
+#pragma once
+// A breakable wall across the rig's path. Once the rig leaves the wall's stop the wall halts it,
+// facing the wall, until the player shoots it down. Hits below the break count plant nails
+// (the projectile's hit logic does that); a nail touching the wall cracks it and splashes blood
+// for every enemy part it pins. The hit that reaches the break count swaps the wall for a broken
+// copy whose pieces fly apart, removes the cracks, blood and nails, and lets the rig go on.
+//
+// Doors the rig passes are colliders named "door" with an animator; the rig opens them itself.
+// GX_Door only carries a blood splat that nothing in the game calls.
+
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/scenefile/SceneLoader.h"
+#include "platform/sequence/Sequence.h"
+#include "props/GX_IntractableObject.h"
+
+#include <string>
+#include <vector>
+
+namespace rr {
+
+class GunMovement;
+struct RaycastHit;
+
+class GX_Wall : public GX_IntractableObject {
+public:
+    // --- Level data (scene-file fields) ---
+    // Template names of the crack decals, the blood decals and the crack sounds.
+    std::vector<std::string> splashTexturesNames{"Crack_6_pre", "Crack_7_pre", "Crack_8_pre", "Crack_9_pre"};
+    std::vector<std::string> bloodTexturesNames{"Blood_1_pre", "Blood_2_pre", "Blood_3_pre", "Blood_4_pre"};
+    std::vector<std::string> wallCrackSoundClipNames{"Wall_Hit_sound_1"};
+    int hitsToDestroy = 1;             // projectile hits that break the wall
+    TemplateRef brokenWallBlueprint;   // the broken wall: one loose piece with a body per child
+    float ForceAmount = 0;             // push given to each broken piece (force mode Force)
+    float timeToWait = 2;              // kept by the scene format; nothing reads it
+    // Inherited: positionIndex, the stop whose leaving the wall halts.
+
+    // --- Runtime state ---
+    std::vector<Ref<GameObject>> objectsToDestroy; // cracks, blood and nails removed at the break
+    bool active = true;                // the wall stands
+    Ref<GunMovement> movement;         // the active rig, cached while it stays active
+    bool cameraFocused = false;        // the wall has halted the rig
+    bool doReturn = true;              // cleared at the break; nothing else reads it
+    float tn = 0;                      // cleared at the break; nothing else reads it
+    int hitsTaken = 0;                 // projectile hits so far
+    int cracksCreated = 0;             // nails planted by projectile hits (counted by the hit logic)
+    Ref<GameObject> brokenWall;        // the broken copy while its pieces fly
+
+    // Raised with the wall as it breaks, before anything of the break is done. The tutorial
+    // listens: a wall broken during a tutorial step force-stops that step. Handlers bound to a
+    // component (Event::add) drop out when their component is destroyed, so a scene's listener
+    // never outlives its scene.
+    static inline Event<GX_Wall*> OnWallBreak;
+
+    // Seconds the rig turns toward the wall when it is halted.
+    static constexpr float kLookSeconds = 2.0f;
+    // Seconds the broken copy's pieces fly (and fade) before they are removed.
+    static constexpr float kBrokenSeconds = 1.5f;
+
+    void start() override;
+    void update() override;
+
+    void OnTrigger(AttachedNail*) override {}
+    void HitObject(Rope* nail) override;
+    // Two crack decals where the ray met the wall, and a crack sound.
+    void CreateCrack(const RaycastHit& hit);
+    // Three or four pairs of blood decals where the ray met the wall.
+    void CreateBlood(const RaycastHit& hit);
+
+private:
+    GunMovement* activeRig();
+    void Break();
+    // Two decals of the template, at the hit point offset by -0.05 and +0.05 on every axis,
+    // turned onto the hit normal, scaled on X and Y by one factor in [minScale, maxScale] and
+    // spun about the normal.
+    void placeDecalPair(const std::string& templateName, const RaycastHit& hit, float minScale, float maxScale);
+    Sequence FadeBrokenPieces(Ref<GameObject> broken);
+    Sequence DestroyAudioSource(Ref<Component> source, float after);
+};
+
+class GX_Door : public Component {
+public:
+    // --- Level data (scene-file fields) ---
+    std::vector<std::string> bloodTexturesNames{"Blood_1_pre", "Blood_2_pre", "Blood_3_pre", "Blood_4_pre"};
+
+    // Three to six blood decals at the hit, each logged; no game logic calls it.
+    void CreateBlood(const RaycastHit& hit);
+};
+
+} // namespace rr
