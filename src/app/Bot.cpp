@@ -14,6 +14,8 @@
 #include "platform/physics/RigidBody.h"
 #include "level/FadeManager.h"
 #include "level/GX_LevelInfo.h"
+#include "level/TutorialManager.h"
+#include "menus/GX_HUD.h"
 #include "menus/UiManager.h"
 #include "props/Barrel.h"
 #include "props/GX_Baloon.h"
@@ -48,6 +50,8 @@ constexpr std::string_view kClaimGunButton = "ClaimGunButton";
 constexpr std::string_view kRetryButton = "RetryButton";
 constexpr std::string_view kSkipLevelButton = "SkipLevelButton";
 constexpr std::string_view kSuperPowerButton = "SuperPowerButton";
+// The start-up question about play statistics: the bot keeps them off.
+constexpr std::string_view kTrackingNoButton = "TrackingNoButton";
 // The bar's points when it is full.
 constexpr int kFullBar = 20;
 // Fallen enemies this close to a halting wall are pinned to it; the shot goes this far above
@@ -278,11 +282,6 @@ void Bot::press(bool down, Vec2 at) {
 }
 
 bool Bot::playMenus(float dt) {
-    cooldown_ = std::max(0.0f, cooldown_ - dt);
-    if (tapFrames_ > 0) {
-        if (--tapFrames_ == 0) press(false, candidateAt_);
-        return true;
-    }
     // Nothing is tapped while a fade covers the screen.
     if (const FadeManager* fade = FadeManager::instance.get())
         if (const Graphic* image = fade->FadeUI.get(); image && image->color.a > kClearFade) {
@@ -295,8 +294,9 @@ bool Bot::playMenus(float dt) {
         lostScene_ = Ref<Object>(menu);
         ++losses_[level];
     }
-    std::string_view wanted[2];
+    std::string_view wanted[3];
     int count = 0;
+    wanted[count++] = kTrackingNoButton;
     wanted[count++] = kPlayButton;
     if (!idle) {
         if (menu && menu->FinishGame && menu->finishCode == UiManager::kLost)
@@ -314,6 +314,10 @@ bool Bot::playMenus(float dt) {
         candidate_.reset();
         return false;
     }
+    return tapWhenSettled(found, at, dt);
+}
+
+bool Bot::tapWhenSettled(Button* found, const Vec2& at, float dt) {
     if (candidate_ != Ref<Button>(found) || glm::length(at - candidateAt_) > kStillPixels) {
         candidate_ = found;
         candidateAt_ = at;
@@ -335,8 +339,67 @@ bool Bot::playMenus(float dt) {
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The tutorial: a step holds the game with a hint. The bot lifts its finger and reads the hint
+// for a moment, as a new player would, then does what it asks: taps the super power button when
+// the HUD's hint rings it, and otherwise fires (which aiming at its target does).
+
+bool Bot::superPowerHintShown() const {
+    const GX_HUD* hud = findObjectOfType<GX_HUD>();
+    const GameObject* hint = hud ? hud->toturial.get() : nullptr;
+    return hint && hint->activeInHierarchy();
+}
+
+bool Bot::stepAhead() {
+    const GunMovement* rig = GunMovement::instance.get();
+    if (!rig || !rig->move) return false;
+    findObjectsOfType(steps_);
+    const Vec3 at = rig->transform()->position();
+    for (const TutorialObj* step : steps_)
+        if (step->collider && TutorialManager::Check(step->tutorialIndex) &&
+            math::distance(at, step->transform()->position()) < waitForHintDistance)
+            return true;
+    return false;
+}
+
+bool Bot::playTutorial(float dt) {
+    const TutorialManager* tutorial = TutorialManager::instance.get();
+    if (!tutorial) return false;
+    if (!tutorial->isInTutorial) {
+        hintFor_ = 0;
+        // Nearing a step not yet learnt, a new player holds fire until the hint says to.
+        if (!stepAhead()) return false;
+        if (holding_) {
+            press(false, Input::mousePosition());
+            holding_ = false;
+        }
+        return true;
+    }
+    if (hintFor_ == 0) log::debug("bot: reads the hint of tutorial step {}",
+                                  tutorial->activeTutorial ? tutorial->activeTutorial->tutorialIndex : -1);
+    hintFor_ += dt;
+    if (hintFor_ < readHintSeconds) {
+        if (holding_) {
+            press(false, Input::mousePosition());
+            holding_ = false;
+        }
+        return true;
+    }
+    if (!superPowerHintShown()) return false;
+    Vec2 at(0);
+    if (Button* button = tappable(kSuperPowerButton, at)) return tapWhenSettled(button, at, dt);
+    candidate_.reset();
+    return true;
+}
+
 void Bot::beforeFrame(float dt) {
     sinceChoice_ += dt;
+    cooldown_ = std::max(0.0f, cooldown_ - dt);
+    if (tapFrames_ > 0) {
+        if (--tapFrames_ == 0) press(false, candidateAt_);
+        return;
+    }
+    if (!idle && playTutorial(dt)) return;
     if (playMenus(dt)) return;
     if (idle) return;
     if (tapSuperPowerWhenFull()) return;

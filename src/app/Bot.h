@@ -4,7 +4,7 @@
 // injects that into Input; it reads the scene to choose targets and buttons but never calls the
 // game. On the menus it taps buttons where they are on the screen, once they have settled: play,
 // the win panel's claim, the lose panel's retry (or, after repeated losses, skip), the new-gun
-// offer's claim.
+// offer's claim; it answers the start-up statistics question with no.
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -24,6 +24,7 @@ class GX_Baloon;
 class GX_Chandelier;
 class GX_Wall;
 class Transform;
+class TutorialObj;
 
 class Bot {
 public:
@@ -45,6 +46,10 @@ public:
     // page's touch events, the way a phone's finger reaches the game there. Returns false when
     // it could not, and the finger then goes into Input after all.
     std::function<bool(bool down, Vec2 at)> finger;
+    // How long the bot looks at a tutorial hint before it does what the hint asks.
+    float readHintSeconds = 1.0f;
+    // Within this distance of a tutorial step not yet completed the bot holds fire.
+    float waitForHintDistance = 10.0f;
 
 private:
     // Puts the primary pointer down at `at`, moves it there or lifts it.
@@ -53,6 +58,14 @@ private:
     bool playMenus(float dt);
     // The button of that name that a tap at its centre would reach now, or nullptr.
     Button* tappable(std::string_view name, Vec2& screen);
+    // Taps `found` at `at` once it has stayed put for settleSeconds; true while it is handled.
+    bool tapWhenSettled(Button* found, const Vec2& at, float dt);
+    // While a tutorial step holds the game: reads its hint, then taps the super power button
+    // when that is what the step asks; true while the tutorial has the pointer.
+    bool playTutorial(float dt);
+    bool superPowerHintShown() const;
+    // The rig travels toward a tutorial step that will play.
+    bool stepAhead();
     void aimAndFire();
     // The screen point to hold so that the gun, aiming through it, points at `target`.
     bool aimPoint(const Vec3& target, Vec2& screen) const;
@@ -102,6 +115,8 @@ private:
     float cooldown_ = 0;          // seconds before the next tap
     std::map<int, int> losses_;   // losses seen per level number
     Ref<Object> lostScene_;       // the lose panel counted last (one count per loss)
+    float hintFor_ = 0;           // seconds the current tutorial hint has been up
+    std::vector<TutorialObj*> steps_;
     std::vector<GX_Wall*> walls_;
     int powerTapFrames_ = 0;      // frames left of the super power tap (down, then up)
     Vec2 powerTapAt_{0};

@@ -194,6 +194,8 @@ RR_REGISTER_COMPONENT(GameManager, t) {
     t.field("PowerBar", &GameManager::PowerBar);
     // Normally set by the play button; development scenes start with the ragdolls running.
     t.field("enableARP", &GameManager::enableARP);
+    // A tutorial step fills the bar so that the super power button it teaches does something.
+    t.action("TakeSpecialPower", &GameManager::TakeSpecialPower);
 }
 
 } // namespace rr

@@ -1,8 +1,11 @@
 #include "menus/UiManager.h"
 
 #include "level/FadeManager.h"
+#include "level/FirstCutSceneManager.h"
+#include "level/SecondSceneManager.h"
 #include "level/GX_LevelInfo.h"
 #include "level/GameManager.h"
+#include "level/TutorialManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,6 +24,7 @@
 #include "platform/window/Screen.h"
 #include "services/AudioManager.h"
 #include "services/GameConstants.h"
+#include "services/QZ_AppConfigInit.h"
 #include "services/VibrationManager.h"
 #include "weapon/GX_SuperPowerData.h"
 #include "weapon/GunMovement.h"
@@ -95,7 +99,17 @@ void UiManager::awake() {
 void UiManager::onDestroy() { Screen::focusChanged().remove(this, &UiManager::OnApplicationFocus); }
 
 void UiManager::start() {
-    Init();
+    // A level with a cut scene plays it first; the scene sets the menu up when it ends, so the
+    // start screen stays hidden until then.
+    if (FirstCutSceneManager::Instance()) {
+        HideForCutScene();
+        startSequence(DelayCheckCutScene(true));
+    } else if (SecondSceneManager::Instance()) {
+        HideForCutScene();
+        startSequence(DelayCheckCutScene(false));
+    } else {
+        Init();
+    }
     GX_LevelInfo* info = GX_LevelInfo::instance.get();
     if (info) info->CameraOn(true, true, true);
     if (shopBtn)
@@ -111,6 +125,25 @@ void UiManager::start() {
             s->gameObject()->setActive(false);
         }
     }
+}
+
+void UiManager::HideForCutScene() {
+    showPanel(kStartPanel, false);
+    showPanel(kStartExtrasPanel, false);
+    hiddenForCutScene_ = true;
+}
+
+void UiManager::EnableIt() {
+    if (hiddenForCutScene_) showPanel(kStartExtrasPanel, true);
+    hiddenForCutScene_ = false;
+    Init();
+}
+
+Sequence UiManager::DelayCheckCutScene(bool first) {
+    co_await wait(0.1f);
+    if (first && FirstCutSceneManager::Instance()) FirstCutSceneManager::Instance()->Init();
+    else if (!first && SecondSceneManager::Instance()) SecondSceneManager::Instance()->Init();
+    else EnableIt(); // the scene went away meanwhile: the menu must still come up
 }
 
 void UiManager::showPanel(int index, bool show) {
@@ -315,6 +348,7 @@ void UiManager::OnSettingClick() {
     const float to = SettingOn ? 1.0f : 0.0f;
     if (soundUI) tween::scale(soundUI->transform(), to, 0.1f);
     if (vibrateUI) tween::scale(vibrateUI->transform(), to, 0.1f);
+    if (trackingUI) tween::scale(trackingUI->transform(), to, 0.1f);
 }
 
 void UiManager::OnSoundClick() {
@@ -442,7 +476,13 @@ void UiManager::OnSuperPowerClick() {
     GameManager* gm = GameManager::instance.get();
     if ((gm && gm->loseGame) || FinishGame) return;
     GX_SuperPowerData* data = gm ? gm->_SuperPowerData.get() : nullptr;
-    if (!data || data->powerLeft < kFullBar) return;
+    if (data && data->powerLeft >= kFullBar) ActivateSuperPower(*gm, *data);
+    // The press a tutorial step waits for ends it, with a full bar or not.
+    if (TutorialManager* tutorial = TutorialManager::instance.get(); tutorial && tutorial->isInTutorial)
+        tutorial->StopActiveTutorial();
+}
+
+void UiManager::ActivateSuperPower(GameManager& gm, GX_SuperPowerData& data) {
     if (PlayerManager* loadout = PlayerManager::Instance.get()) loadout->ActivateRandomSuperPower();
     tween::kill(tween_id::SuperPowerButtonPulse, false);
     if (static_cast<int>(_gamePlayBtns.size()) > kSuperPowerButton && _gamePlayBtns[kSuperPowerButton]) {
@@ -451,16 +491,16 @@ void UiManager::OnSuperPowerClick() {
         seq.append(tween::scale(b, 1.0f, 0.01f));
         seq.append(tween::scale(b, 0.8f, 0.1f).setLoops(2, LoopType::Yoyo));
     }
-    data->currentSuperPower.type = data->unlockedExtraPower;
+    data.currentSuperPower.type = data.unlockedExtraPower;
     Image* badge = imageOn(_powerEnable.get());
-    if (gm->HasExpPower) {
-        data->extraPower = true;
-        gm->HasExpPower = false;
-        if (data->unlockedExtraPower == SuperPower::ExtraPowers::TripleShot && badge)
-            badge->sprite = data->GetPowerSprit(SuperPower::ExtraPowers::TripleShot);
+    if (gm.HasExpPower) {
+        data.extraPower = true;
+        gm.HasExpPower = false;
+        if (data.unlockedExtraPower == SuperPower::ExtraPowers::TripleShot && badge)
+            badge->sprite = data.GetPowerSprit(SuperPower::ExtraPowers::TripleShot);
     } else {
-        data->defualtPower = true;
-        if (badge) badge->sprite = data->GetPowerSprit(SuperPower::ExtraPowers::Default);
+        data.defualtPower = true;
+        if (badge) badge->sprite = data.GetPowerSprit(SuperPower::ExtraPowers::Default);
     }
     playSound(kSoundPower);
     if (_powerEnable) tween::scale(_powerEnable.get(), 3.0f, 0.25f).setEase(Ease::Linear).setLoops(2, LoopType::Yoyo);
@@ -535,12 +575,16 @@ void UiManager::OnNormalCoinClick() {
     startSequence(AnimateCoin(kNormalClaimCoins, kCoinsThenNextLevel, false, false, false));
 }
 
+// The reward buttons stand where a reward video would play; they pay out at once, and the
+// analytics record the press and the payout as the video's click and its end.
 void UiManager::OnExtraCoinClick() {
     if (BlockPanelStatus()) return;
+    QZ_AnalyticsEvents::ClickOnVideo();
     OnExtraCoinFinishAd();
 }
 
 void UiManager::OnExtraCoinFinishAd() {
+    QZ_AnalyticsEvents::FinishVideo();
     showPanel(kBlockPanel, true);
     if (CoinParent) CoinParent->gameObject()->setActive(true);
     playSound(kSoundCoins);
@@ -682,12 +726,14 @@ Sequence UiManager::DelayNoThanks() {
 
 void UiManager::OnClaimGunClick() {
     if (BlockPanelStatus()) return;
+    QZ_AnalyticsEvents::ClickOnVideo();
     OnClaimGunFinishAd(TakeNewGun::Instance ? TakeNewGun::Instance->GunID : 0);
     vibrate(kStrong);
     ToggleShopCam(false);
 }
 
 void UiManager::OnClaimGunFinishAd(int GunId) {
+    QZ_AnalyticsEvents::FinishVideo();
     showPanel(kBlockPanel, true);
     if (PlayerManager* loadout = PlayerManager::Instance.get()) loadout->AddMoreGun(GunId);
     SaveStore::instance().save(kPlayerIdKey, GunId);
@@ -731,6 +777,7 @@ RR_REGISTER_COMPONENT(UiManager, t) {
     t.field("_startPanelBtns", &UiManager::_startPanelBtns);
     t.field("_gamePlayBtns", &UiManager::_gamePlayBtns);
     t.field("soundUI", &UiManager::soundUI);
+    t.field("trackingUI", &UiManager::trackingUI);
     t.field("vibrateUI", &UiManager::vibrateUI);
     t.field("handUI", &UiManager::handUI);
     t.field("LevelHolderUI", &UiManager::LevelHolderUI);

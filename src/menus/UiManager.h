@@ -16,7 +16,9 @@ namespace rr {
 
 class Button;
 class Canvas;
+class GameManager;
 class GunMovement;
+class GX_SuperPowerData;
 class Image;
 class RopeGun;
 class Slider;
@@ -68,6 +70,7 @@ public:
     std::vector<Ref<Button>> _gamePlayBtns;     // HUD buttons; entry 1 is the super power button
     Ref<Image> soundUI;                         // the two setting switches
     Ref<Image> vibrateUI;
+    Ref<Image> trackingUI;                      // the stats switch (opens with the two above)
     Ref<Image> handUI;                          // the hand hint of the start screen
     Ref<Image> LevelHolderUI;                   // the level badge
     Ref<Image> LosePranceUI;                    // character art on the lose panel
@@ -113,7 +116,8 @@ public:
 
     // --- Start screen and HUD ---
     void Init();
-    void EnableIt() { Init(); }
+    // The cut scenes' hand-over: the start screen they kept hidden, then the menu's set-up.
+    void EnableIt();
     void CheckProfile();
     void CheckCoinShop();
     void OnSettingClick();
@@ -166,7 +170,12 @@ public:
     static std::string LevelProgressLabel(int level);
 
 private:
+    // Hides the start screen while a level's cut scene plays.
+    void HideForCutScene();
+    bool hiddenForCutScene_ = false;
     Sequence DelayCheckCutScene(bool first);
+    // A full bar's press: a random power starts, the button bounces, the badge shows it.
+    void ActivateSuperPower(GameManager& gm, GX_SuperPowerData& data);
     Sequence CartChance();
     void showPanel(int index, bool show);
     bool panelShown(int index) const;

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/animation/Animator.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "platform/time/GlobalClock.h"
 #include "platform/time/Time.h"
 #include "services/AudioManager.h"
 #include "services/GX_CameraManager.h"
@@ -84,7 +85,8 @@ void GunMovement::travelStep() {
     if (i < 0 || i >= len) return;
     Transform* next = waypoints[static_cast<std::size_t>(i)].get();
     if (!next) return;
-    const float step = Time::deltaTime() * MoveSpeed * movementMultiplier;
+    // A tutorial step eases the rig's clock to a stop; the rig is bound to it by a Timeline.
+    const float step = Time::deltaTime() * Timeline::timeScaleOf(gameObject()) * MoveSpeed * movementMultiplier;
     self->setPosition(math::moveTowards(self->position(), next->position(), step));
 }
 
@@ -122,7 +124,8 @@ void GunMovement::turnToward(const Vec3& d) {
     if (glm::dot(d, d) < 1e-12f) return;
     dir = d;
     rot = math::lookRotation(d);
-    transform()->setRotation(math::slerp(transform()->rotation(), rot, rotSpeed * Time::deltaTime()));
+    const float dt = Time::deltaTime() * Timeline::timeScaleOf(gameObject());
+    transform()->setRotation(math::slerp(transform()->rotation(), rot, rotSpeed * dt));
 }
 
 void GunMovement::turningStep() {

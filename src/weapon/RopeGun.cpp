@@ -1,6 +1,7 @@
 #include "weapon/RopeGun.h"
 
 #include "level/GameManager.h"
+#include "level/TutorialManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StateReset.h"
@@ -142,6 +143,10 @@ void RopeGun::Shoot(bool ignoreSuperPowers) {
         loadout->selectedSuperPower->Use(nullptr, this);
     }
     if (auto* mover = projectile->getComponent<RopeGunMover>()) mover->speed = defaultBulletSpeed;
+    // The shot a tutorial step waits for: firing ends it. Extra shots of a power do not count.
+    if (!ignoreSuperPowers)
+        if (TutorialManager* tutorial = TutorialManager::instance.get(); tutorial && tutorial->isInTutorial)
+            tutorial->StopActiveTutorial();
 }
 
 void RopeGun::Recoil() {

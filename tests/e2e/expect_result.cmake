@@ -1,9 +1,17 @@
 # Runs the game binary and checks its last line and exit code; with ALSO, a line of its log
 # (either stream) must match that regex too; with NEVER, no line may match that one.
 # FRESH names a save directory removed first, so that the run starts from a fresh save.
-#   cmake -DGAME=... -DEXPECT=regex [-DALSO=regex] [-DNEVER=regex] [-DFRESH=dir] -DARGS="a;b;c" -P expect_result.cmake
+# ANSWERED_SAVE names one removed first too, in which the start-up statistics question has then
+# been answered no: every run starts from the same profile, whatever an earlier run saved (a
+# claimed gun, a finished tutorial), and plays its level from the same moment.
+#   cmake -DGAME=... -DEXPECT=regex [-DALSO=regex] [-DNEVER=regex] [-DFRESH=dir] [-DANSWERED_SAVE=dir]
+#         -DARGS="a;b;c" -P expect_result.cmake
 if(FRESH)
   file(REMOVE_RECURSE "${FRESH}")
+endif()
+if(ANSWERED_SAVE)
+  file(REMOVE_RECURSE "${ANSWERED_SAVE}")
+  file(WRITE "${ANSWERED_SAVE}/qzdt.json" "{\"qzTarnwickAnalytics\": {\"type\": \"int\", \"value\": 0}}\n")
 endif()
 execute_process(COMMAND ${GAME} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

@@ -4,6 +4,7 @@ from scenegen import comp, instance, mr, obj, write
 
 from levelgen.effects import POOL
 from levelgen.guns import CATALOGUE, ROPE_CANNON_ID
+from levelgen.menus import tracking_question
 from levelgen.rig import RIG_HEIGHT
 from levelgen.scenery import road_segments
 
@@ -55,11 +56,13 @@ POWERS = {
 }
 
 
-def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True, boss=False, power=None):
+def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True, boss=False, power=None,
+          extra=(), win_event=()):
     """waypoints: [(x, z)]; stages: per waypoint, a list of enemy ids standing there. A boss
     level offers a gun when it is won (the new-gun preview and the win event's fade-down).
     power: a key of POWERS, the super power every gun of this level arms; none leaves the level
-    without one."""
+    without one. extra: further objects of the level (tutorial steps, cut scenes); win_event:
+    calls made when the level is won (a boss level's fade-down comes first)."""
     wp_objs = [obj(f"Waypoint {i}", [x, RIG_HEIGHT, z], tag="Waypoint") for i, (x, z) in enumerate(waypoints)]
     start_x, start_z = waypoints[0]
     objects = [
@@ -82,14 +85,14 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
                  mainCamera="#mainCamera", mainVirtualCamera="#vcam", disableEnemies=hide_later_stages,
                  isBossLevel=boss, showGiftPanel=boss, showRandomPanel=False, randomSuperPower=power is not None,
                  # A boss level's win fades down into the new-gun offer.
-                 winEvent=[{"target": "#fade/FadeImage", "component": "FadeManager", "call": "FadeDown", "arg": 1}]
-                 if boss else []),
+                 winEvent=([{"target": "#fade/FadeImage", "component": "FadeManager", "call": "FadeDown", "arg": 1}]
+                          if boss else []) + list(win_event)),
             comp("GX_WaypointInfo", _wayPointParent="#waypoints", stages=[
                 {"point": f"#waypoints/Waypoint {i}", "enemies": [f"#{e}" for e in stage]}
                 for i, stage in enumerate(stages)]),
         ]),
         obj("Managers", children=[
-            obj("GameManager", comps=[
+            obj("GameManager", id="gameManager", comps=[
                 comp("GameManager", _SuperPowerData="#powerData", _enemyData=["Basic", "Armed", "Balloon", "Boss"],
                      AllColor=["#ffcc33", "#ff5a5f", "#4d9dff", "#7cf07c", "#b36bff", "#ff9f1c", "#42e0e0", "#ffffff"])]),
             obj("SuperPowerData", comps=[comp("GX_SuperPowerData", superPowers=[
@@ -101,6 +104,9 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
                                        **({"superPowers": ["#superPower"]} if power else {})),
                                   comp("GX_GunData", bulletSpeed=3000, gunsHolderBlueprint="GunRig", guns=CATALOGUE)]),
             obj("SaveOrLoad", comps=[comp("SaveOrLoadManager")]),
+            # Start-up: the analytics client and its question; the first level's copy survives.
+            obj("AppConfig", id="appConfig", comps=[comp("QZ_AppConfigInit", trackingQuestion="#trackingQuestion")],
+                children=[tracking_question()]),
         ] + ([obj("SuperPower", comps=[POWERS[power]], id="superPower")] if power else []) + [
             obj("Audio", comps=[comp("AudioSource", playOnAwake=False),
                                 comp("AudioManager", sfxManager="Default",
@@ -120,7 +126,7 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
         # Far below the level: what the fall probe recognises, and the volume that removes what falls.
         obj("WorldGround", [0, -40, 40], comps=[comp("BoxCollider", size=[600, 1, 600])], layer="Ground"),
         obj("KillVolume", [0, -30, 40], comps=[comp("BoxCollider", size=[600, 6, 600]), comp("FallDetector")]),
-    ] + ([new_gun_preview(ROPE_CANNON_ID)] if boss else []) + road_segments(waypoints) + scenery
+    ] + ([new_gun_preview(ROPE_CANNON_ID)] if boss else []) + list(extra) + road_segments(waypoints) + scenery
     settings = {"lighting": {"ambientSky": "#cfe6ff", "ambientGround": "#a89a8a", "skyTop": "#4aa8f0",
                              "skyHorizon": "#d8f1ff", "fogColor": "#d8f1ff", "fogStart": 35, "fogEnd": 110,
                              "shadowDistance": 45}}

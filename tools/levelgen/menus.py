@@ -171,7 +171,8 @@ def hud():
                                                      sizeDelta=[-16, -16])], children=[
                   obj("Fill", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[0, 0]),
                                      img("pill", ORANGE, raycastTarget=False)], id="powerFill")])])
-    return obj("Hud", scale=0.9, active=False, comps=[stretch()], id="hud", children=[
+    return obj("Hud", scale=0.9, active=False, comps=[stretch(), comp("GX_HUD", superPower="#superPower",
+                                                                       toturial="#superPowerHint")], id="hud", children=[
         button("PauseButton", rect([0, 1], None, C, (140, 140), (110, -270)), "#ffffff", [call("#menu", "OnPauseClick")],
                [icon("pause", 80, color=INK)], sprite="circle", id="pauseButton"),
         obj("PowerHolder", comps=[rect(BOTTOM, None, C, (640, 90), (0, 150))], children=[
@@ -183,6 +184,9 @@ def hud():
                [icon("plus", 90)], sprite="circle", id="specialPower"),
         obj("PowerBadge", comps=[rect([1, 0], None, C, (80, 80), (-60, 430)), img("star", raycastTarget=False)],
             id="powerBadge"),
+        # The HUD's tutorial hint: a ring round the super power button, pulsed by GX_HUD.
+        obj("SuperPowerHint", active=False, comps=[rect([1, 0], None, C, (260, 260), (-130, 330)),
+                                                   img("ring", YELLOW, raycastTarget=False)], id="superPowerHint"),
     ])
 
 
@@ -216,6 +220,14 @@ def start_panel():
         button("VibrateSwitch", rect([0, 1], None, C, (130, 130), (110, -570)), "#ffffff", [call("#menu", "OnVibrateClick")],
                sprite="toggle_vibrate_on", id="vibrateSwitch", scale=0),
     ]
+    # Play statistics, kept on this device: the answer to the start-up question, changed here.
+    stats = button("StatsSwitch", rect([0, 1], None, C, (130, 130), (110, -720)), "#ffffff",
+                   [call("#statsSwitch", "Toggle", component="QZ_TrackingToggle")], [
+                       icon("check", 56, (0, 22), color=INK),
+                       obj("State", comps=[rect(C, None, C, (130, 50), (0, -34)), txt("OFF", 38, INK, "#ffffff", 0)],
+                           id="statsState")], sprite="circle", id="statsSwitch", scale=0)
+    stats["components"].append(comp("QZ_TrackingToggle", label="#statsState"))
+    switches.append(stats)
     hint = lambda name, hid: obj(name, active=False, id=hid, comps=[rect([1, 1], None, C, (70, 70), (-16, -16)),
                                                                       img("circle", RED, raycastTarget=False)],
                                  children=[label("!", 52, pos=(0, 2))])
@@ -319,7 +331,7 @@ def menu_canvas():
               UiPanel=panels,
               _startPanelBtns=["#play", "#shop", "#settings", "#soundSwitch", "#vibrateSwitch", "#upgrade"],
               _gamePlayBtns=["#pauseButton", "#superPower", "#specialPower"],
-              soundUI="#soundSwitch", vibrateUI="#vibrateSwitch", handUI="#hand", LevelHolderUI="#levelBadge",
+              soundUI="#soundSwitch", vibrateUI="#vibrateSwitch", trackingUI="#statsSwitch", handUI="#hand", LevelHolderUI="#levelBadge",
               LosePranceUI="#prance", logoUI="#logo", CoinUITxt="#coinText",
               LevelTxt=["#levelProgress", "#levelLabel", "#winLevel"], _powerEnable="#powerBadge", shopBtn="#shop",
               Items="#items", playBtn="#play", NewGunUiPanel="#newGunPanel", ShopHint="#shopHint",
@@ -360,6 +372,27 @@ def fade():
     ], children=[obj("FadeImage", comps=[
         stretch(), img(None, "#1b1f3aff", raycastTarget=False),
         comp("FadeManager", fadecolor=["#1b1f3aff", "#1b1f3a00"], fadeDuration=0.75)])])
+
+
+def tracking_question():
+    """The start-up question about play statistics, on the start-up component's own canvas (it
+    survives level loads with it). Shown until the player answers once."""
+    return obj("TrackingQuestion", layer="UI", active=False, id="trackingQuestion", comps=[
+        comp("RectTransform"),
+        comp("Canvas", renderMode="ScreenSpaceOverlay", referenceResolution=[1080, 1920], expand=True, sortingOrder=60),
+    ], children=[dim_panel("Dim", [card("Card", (900, 900), [
+        ribbon("PLAY STATS?", BLUE, pos=(0, 380)),
+        obj("Question", comps=[rect(C, None, C, (760, 330), (0, 90)),
+                               txt("Keep anonymous play statistics in a file on this device? Nothing is sent "
+                                   "anywhere. You can change this in the settings.", 46, INK, "#ffffff", 0,
+                                   wrap=True)]),
+        button("TrackingYesButton", rect(C, None, C, (560, 150), (0, -170)), GREEN,
+               [call("#appConfig", "SetTracking", True, component="QZ_AppConfigInit")],
+               [label("YES", 80, outline=GREEN_DARK)]),
+        button("TrackingNoButton", rect(C, None, C, (460, 120), (0, -335)), "#b9c0cc",
+               [call("#appConfig", "SetTracking", False, component="QZ_AppConfigInit")],
+               [label("NO THANKS", 54, outline="#6b7386")], sprite="pill"),
+    ])], active=True)])
 
 
 def write_templates():

@@ -31,6 +31,8 @@ def gun_rig():
         comp("AudioSource", clip="travel", loop=True, playOnAwake=True, volume=0),
         comp("RigidBody", isKinematic=True, useGravity=False),
         comp("BoxCollider", isTrigger=True, size=[2.4, 2.6, 2.6], center=[0, 1.3 - h, 0.2]),
+        # The rig's travel runs on the "Tutorial" clock, which a tutorial step eases to a stop.
+        comp("Timeline", globalClockKey="Tutorial"),
     ], children=[gun, cart])
 
 

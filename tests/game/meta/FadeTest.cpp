@@ -15,7 +15,8 @@ protected:
 };
 
 TEST_F(FadeTest, ALevelStartsCoveredAndIsRevealedHalfASecondLater) {
-    loadLevel(1);
+    store().save("qzTarnwickLastLevel", 3);
+    loadLevel(3); // a level without a cut scene: its reveal is the fade manager's own
     EXPECT_GT(fadeAlpha(), 0.99f);
     seconds(0.4f); // with the three frames of the load: just short of 0.5 s
     EXPECT_GT(fadeAlpha(), 0.99f);

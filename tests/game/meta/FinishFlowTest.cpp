@@ -59,7 +59,8 @@ TEST_F(FinishFlowTest, ClaimsPayTheirCoinsWithTheirShareOfCoinImages) {
         EXPECT_EQ(savedInt("qzTarnwickCoins"), 50) << "the balance is saved when the count-up ends";
         ASSERT_TRUE(runUntil([&] { return levelShown() == 2; }, 6.0f));
         EXPECT_EQ(savedInt("qzTarnwickCoins"), 50 + c.coins);
-        frames(2);
+        // Level 2 sets its menu up when its opening cut scene ends.
+        ASSERT_TRUE(runUntil([&] { return menu() && menu()->InitComplete; }, 15.0f));
         EXPECT_EQ(menu()->coin, 50 + c.coins) << "the next level's menu reads the new balance";
     }
 }

@@ -1,5 +1,8 @@
 #include "MetaFixture.h"
 
+#include "level/FirstCutSceneManager.h"
+#include "level/SecondSceneManager.h"
+
 #include "platform/scenefile/Assets.h"
 
 #include <filesystem>
@@ -26,6 +29,9 @@ void MetaFixture::loadLevel(int n) {
     ASSERT_GE(index, 0) << "no Level " << n;
     ASSERT_TRUE(SceneManager::loadSceneNow(index)) << SceneManager::lastError();
     frames(3);
+    if (FirstCutSceneManager::Instance() || SecondSceneManager::Instance()) {
+        ASSERT_TRUE(runUntil([&] { return menu() && menu()->InitComplete; }, 20.0f)) << "the cut scene never ended";
+    }
 }
 
 bool MetaFixture::panelShown(int index) const {

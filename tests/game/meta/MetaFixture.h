@@ -23,6 +23,7 @@ protected:
     void TearDown() override;
 
     // Loads "Level N" now and runs its first frames (set-up, the fade's reveal delay not yet).
+    // A level that opens with a cut scene plays it through to the menu's set-up first.
     void loadLevel(int n);
     // Runs frames until `pred` holds or `maxSeconds` pass.
     template <class Pred>

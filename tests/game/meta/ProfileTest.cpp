@@ -54,10 +54,11 @@ TEST_F(ProfileTest, LossesCountOnlyOnceTheStreakExistsAndTwoShowTheUpgradeHint) 
     gm()->LoseGame();
     EXPECT_TRUE(panelShown(UiManager::kLosePanel));
     EXPECT_FALSE(store().keyExists("qzTarnwickDoubleLose")) << "a loss before the streak key exists is not counted";
-    // A retry reloads the level and leaves the saved level alone.
+    // A retry reloads the level and leaves the saved level alone (its menu comes up when the
+    // level's opening cut scene has played again).
     store().save("qzTarnwickLastLevel", 1);
     menu()->OnRestartBtnClick();
-    ASSERT_TRUE(runUntil([&] { return menu() && !menu()->FinishGame && menu()->InitComplete; }, 5.0f));
+    ASSERT_TRUE(runUntil([&] { return menu() && !menu()->FinishGame && menu()->InitComplete; }, 15.0f));
     EXPECT_EQ(savedInt("qzTarnwickLastLevel"), 1);
     store().save("qzTarnwickDoubleLose", 0);
     for (int loss = 1; loss <= 2; ++loss) {
@@ -65,7 +66,7 @@ TEST_F(ProfileTest, LossesCountOnlyOnceTheStreakExistsAndTwoShowTheUpgradeHint) 
         gm()->LoseGame();
         EXPECT_EQ(savedInt("qzTarnwickDoubleLose"), loss);
         menu()->OnRestartBtnClick();
-        ASSERT_TRUE(runUntil([&] { return menu() && !menu()->FinishGame && menu()->InitComplete; }, 5.0f));
+        ASSERT_TRUE(runUntil([&] { return menu() && !menu()->FinishGame && menu()->InitComplete; }, 15.0f));
     }
     // The start screen after the second loss shows the pulsing hint and clears the streak.
     EXPECT_TRUE(menu()->UpgradeHint->activeSelf());

@@ -1,6 +1,8 @@
 """Level 1."""
 from levelgen.level import enemy, level
 from levelgen.scenery import house, rock, tree
+from levelgen.cutscenes import first_cut_scene
+from levelgen.tutorial import step, tutorial_manager
 
 NUMBER = 1
 
@@ -25,4 +27,10 @@ def build():
         house("House 1", -9, 30, 90, "HouseYellow"), house("House 2", 14, 30, -90, "HousePink"),
         house("House 3", -10, 52, 90, "HouseBlue"), house("House 4", 6, 66, -90, "HouseYellow"),
     ]
-    level(NUMBER, wps, stages, scenery, enemies, "Level 1: the village road.")
+    # The tutorial: the first shot on the way to the first enemy, then a head shot before the pair.
+    tutorial = [tutorial_manager()]
+    tutorial += step(0, (0, 8), "HOLD TO SHOOT!", enemies=["e1"], hand_pos=(0, -200))
+    tutorial += step(1, (6, 33), "AIM FOR THE HEAD!", enemies=["e2", "e3"], hand_pos=(0, -200))
+    # Before the menu: the captive is caged by the roadside and the boss sends his men.
+    scene = first_cut_scene((-2.6, 13))
+    level(NUMBER, wps, stages, scenery, enemies, "Level 1: the village road.", extra=tutorial + [scene])

@@ -1,6 +1,8 @@
 """Level 2."""
 from levelgen.level import enemy, level
 from levelgen.scenery import house, rock, tree
+from levelgen.cutscenes import second_cut_scene
+from levelgen.tutorial import fill_power_bar, hud_hint, step, tutorial_manager
 
 NUMBER = 2
 
@@ -9,7 +11,8 @@ def build():
     # Out to the farm: an armed enemy, a group, and one hanging from balloons.
     wps = [(0, 0), (0, 12), (-5, 24), (-5, 36), (2, 48), (2, 60), (-3, 72), (-3, 84)]
     enemies = [
-        enemy("e1", "EnemyGrunt", [1, 0, 19]),
+        # Shown when the opening scene ends: its puppet cheers in its place until then.
+        dict(enemy("e1", "EnemyGrunt", [1, 0, 19]), active=False),
         enemy("e2", "EnemyArmed", [-5.5, 0, 31]),
         enemy("e3", "EnemyGrunt", [0, 0, 55]),
         enemy("e4", "EnemyArmed", [3, 0, 56]),
@@ -27,4 +30,12 @@ def build():
         house("Barn", -14, 36, 90, "Roof"), house("House 1", 10, 58, -90, "HouseBlue"),
         house("House 2", -11, 80, 90, "HousePink"),
     ]
-    level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.")
+    # The tutorial's last step: the bar fills and the super power button is pressed before the group.
+    tutorial = [tutorial_manager()]
+    tutorial += step(2, (-1.5, 42), "TAP THE SUPER POWER!", enemies=["e3", "e4", "e5"], hand_anchor=[1, 0],
+                     hand_pos=(-130, 200), tap=True, start=[fill_power_bar(), hud_hint(True)], stop=[hud_hint(False)])
+    # Before the menu the boss gloats by the caged captive and his man cheers; winning the level
+    # frees her for a victory dance.
+    scene = second_cut_scene((3.8, 15.5), [("Grunt", (1, 19), "EnemyRed")], ["e1"])
+    level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.", extra=tutorial + [scene],
+          win_event=[{"target": "#secondScene", "component": "SecondSceneManager", "call": "VictoryDance"}])
