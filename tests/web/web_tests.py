@@ -9,7 +9,8 @@ Cases (each but the first starts its own server and browser):
     start_screen           the first screen renders with real content (a screenshot is checked)
     bot_wins_level_1       ?bot=1&level=1: the bot wins level 1 through the menus, its finger a
                            touch on the canvas; prints the page's result line
-    menus_by_touch         a touch from the browser's input taps play on the start screen
+    menus_by_touch         touches from the browser's input answer the start-up question and
+                           tap play on the start screen
     save_survives_reload   what the game saved is there again after a reload
     input                  touches, mouse and visibility reach the game through the page
 
@@ -197,17 +198,38 @@ def case_loads(session):
     print("loaded; 780 x 1688 on a 390 x 844 phone at ratio 3, 405 x 720 in a 1280 x 720 window")
 
 
-def case_start_screen(session):
-    page = session.open("?level=1", width=540, height=960)
+def answered_page(session, **viewport):
+    """A page whose profile has answered the start-up statistics question (by touch, on its
+    green yes), opened again: the start screen comes first, as for a returning player."""
+    page = session.open("?level=1", **viewport)
     wait_running(page)
-    wait_state(page, lambda s: s["time"] >= 1.0, "a second of play", timeout=120)
-    png = page.screenshot(os.path.join(tempfile.gettempdir(), "rr-web-start.png"))
+    _, centre = wait_green_button(page, os.path.join(tempfile.gettempdir(), "rr-web-question.png"))
+    scale = viewport.get("scale", 1.0)
+    tap(page, centre[0] / scale, centre[1] / scale)
+    page.wait_for(lambda: "qzTarnwickAnalytics" in (page.evaluate("Module.rrSaves.read()") or ""), 30,
+                  what="the answer saved")
+    wait_saves_settled(page)
+    page.navigate(session.url + "?level=1")
+    wait_running(page)
+    return page
+
+
+def case_start_screen(session):
+    page = answered_page(session, width=540, height=960)
+    path = os.path.join(tempfile.gettempdir(), "rr-web-start.png")
+    wait_green_button(page, path)
+    # Settled: the start screen's entrance tweens are over a second after it shows.
+    state = platform_state(page)
+    wait_state(page, lambda s: s["time"] >= state["time"] + 1.0, "the start screen settling", timeout=60)
+    png = page.screenshot(path)
     colours, commonest = picture_summary(png)
     # A blank or one-colour canvas has a handful of colours; the level's first view (sky,
-    # ground, scenery, the gun) has hundreds, none of them covering most of the screen.
-    check(colours >= 60, f"the first screen shows only {colours} colours: nothing rendered?")
-    check(commonest < 0.6, f"one colour covers {commonest:.0%} of the first screen")
-    print(f"first screen: {colours} colours, the commonest on {commonest:.0%} of it")
+    # ground, scenery, the gun, the menu) has hundreds, none of them covering most of it.
+    check(colours >= 60, f"the start screen shows only {colours} colours: nothing rendered?")
+    check(commonest < 0.6, f"one colour covers {commonest:.0%} of the start screen")
+    share, _ = green_area(png)
+    check(share > 0.015, f"no play button on the start screen ({share:.1%} of it is its green)")
+    print(f"start screen: {colours} colours, the commonest on {commonest:.0%} of it, play on {share:.1%}")
 
 
 def case_bot_wins_level_1(session):
@@ -247,22 +269,45 @@ def green_area(png):
     return share, centre
 
 
+def tap(page, x, y):
+    page.touch("touchStart", [(1, x, y)])
+    wait_state(page, lambda s: s["down"], f"the finger down at ({x}, {y})")
+    page.touch("touchEnd", [])
+    return wait_state(page, lambda s: not s["down"], "the finger lifted")
+
+
+def wait_green_button(page, path, timeout=180):
+    """Screenshots until a green button shows (a cut scene may come first): its share and centre."""
+    found = {}
+
+    def shown():
+        share, centre = green_area(page.screenshot(path))
+        found.update(share=share, centre=centre)
+        return share > 0.015 and centre is not None
+
+    page.wait_for(shown, timeout, interval=1.0, what="a green button on the screen")
+    return found["share"], found["centre"]
+
+
 def case_menus_by_touch(session):
-    # No bot: the browser's own touch input (as a phone's finger) taps play on the start screen.
+    # No bot: the browser's own touch input (as a phone's finger) answers a fresh profile's
+    # start-up question (its green yes) and, once level 1's opening cut scene has played,
+    # taps the start screen's green play.
     page = session.open("?level=1", width=390, height=844, scale=1, mobile=True)
     wait_running(page)
-    wait_state(page, lambda s: s["time"] >= 1.5, "the start screen settling", timeout=120)
-    before, centre = green_area(page.screenshot(os.path.join(tempfile.gettempdir(), "rr-web-menu.png")))
-    check(before > 0.03 and centre, f"no play button on the start screen ({before:.1%} of it is its green)")
-    x, y = centre
-    page.touch("touchStart", [(1, x, y)])
-    wait_state(page, lambda s: s["down"], "the finger on play")
-    page.touch("touchEnd", [])
-    state = wait_state(page, lambda s: not s["down"], "the finger lifted")
-    wait_state(page, lambda s: s["time"] >= state["time"] + 2.0, "two seconds of play", timeout=120)
+    shot = os.path.join(tempfile.gettempdir(), "rr-web-menu.png")
+    _, question = wait_green_button(page, shot)
+    tap(page, *question)
+    wait_state(page, lambda s: s["time"] >= 1.0, "play time after the answer", timeout=60)
+    # The question's yes goes away before the start screen's play can show.
+    page.wait_for(lambda: green_area(page.screenshot(shot))[0] < 0.004, 60, interval=0.5,
+                  what="the start-up question going away")
+    before, play = wait_green_button(page, shot)
+    state = tap(page, *play)
+    wait_state(page, lambda s: s["time"] >= state["time"] + 2.0, "two seconds after play", timeout=120)
     after, _ = green_area(page.screenshot(os.path.join(tempfile.gettempdir(), "rr-web-playing.png")))
-    check(after < before / 4, f"the start screen is still up after tapping play ({before:.1%} -> {after:.1%} green)")
-    print(f"tapped play at ({x}, {y}); the start screen's button went from {before:.1%} to {after:.1%} of the screen")
+    check(after < 0.004, f"the start screen is still up after tapping play ({before:.1%} -> {after:.1%} green)")
+    print(f"tapped the start-up question's yes at {question} and play at {play}; the start screen went away")
 
 
 def wait_saves_settled(page):
@@ -393,14 +438,15 @@ def case_bench(session):
 def case_screenshots(session, out):
     # A phone held upright, at pixel ratio 2.
     os.makedirs(out, exist_ok=True)
-    page = session.open("?level=1", width=390, height=844, scale=2, mobile=True)
-    wait_running(page)
-    wait_state(page, lambda s: s["time"] >= 1.5, "the start screen settling", timeout=120)
+    page = answered_page(session, width=390, height=844, scale=2, mobile=True)
+    wait_green_button(page, os.path.join(out, "web-start.png"))
+    state = platform_state(page)
+    wait_state(page, lambda s: s["time"] >= state["time"] + 1.0, "the start screen settling", timeout=60)
     page.screenshot(os.path.join(out, "web-start.png"))
     page = session.open("?bot=1&level=1", width=390, height=844, scale=2, mobile=True)
     wait_running(page)
-    # The bot is at the first stop and firing by then.
-    wait_state(page, lambda s: s["time"] >= 5.0, "five seconds of the bot's play", timeout=300)
+    # Past the opening cut scene and the start screen, the bot is at the first stop and firing.
+    wait_state(page, lambda s: s["time"] >= 20.0, "twenty seconds of the bot's play", timeout=300)
     page.screenshot(os.path.join(out, "web-fight.png"))
     print(f"wrote {out}/web-start.png and {out}/web-fight.png")
 
