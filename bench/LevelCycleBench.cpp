@@ -3,7 +3,7 @@
 // level must load in tens of milliseconds.
 //
 //   cmake --preset release && cmake --build --preset release -j
-//   build/release/bench/level_cycle_bench
+//   build/release/bench/level_cycle_bench [--benchmark_filter=InARow | --benchmark_filter=Menus]
 //
 // One iteration loads the next level of the build list (1, 2, 3, 1, ...) and plays it with the
 // bot until a second after it is won or lost (at most 60 simulated seconds).
@@ -120,6 +120,84 @@ void BM_LevelsInARow(benchmark::State& state) {
     std::filesystem::remove_all(saves);
 }
 BENCHMARK(BM_LevelsInARow)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The soak: 200 levels in a row through the menus, as a player would go: the bot plays each
+// level, then taps its way through the finish screen to the next, which the game loads itself
+// (1, 2, ..., the last, 1, ...). Memory after level 200 must be within 5 % of after level 20,
+// no level may get stuck (at most kStuckSeconds of simulated time in one scene), and level loads
+// must stay as fast at the end as at the start.
+//
+// Counters: heap_mib_at_20 / heap_mib_at_200, rss_mib_at_20 / rss_mib_at_200, heap_growth /
+// rss_growth (at 200 over at 20, minus 1), load_ms_first20 / load_ms_last20 (median wall time of
+// the frame that loads a level, levels 2-21 and 181-200), longest_level_s, won.
+void BM_LevelsThroughTheMenus(benchmark::State& state) {
+    constexpr std::size_t kLevels = 200, kEarly = 20;
+    constexpr double kStuckSeconds = 180;
+    log::setMinimumLevel(LogLevel::Error);
+    Runtime runtime;
+    Random::seed(7);
+    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "ragdoll-rails-soak-bench";
+    std::filesystem::remove_all(saves);
+    SaveStore::configure(saves);
+    std::string error;
+    if (!Layers::load(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SceneManager::scanBuildList();
+    for (auto _ : state) {
+        if (!SceneManager::loadSceneNow(0)) {
+            state.SkipWithError("the first level failed to load");
+            return;
+        }
+        Bot bot;
+        GameSession session;
+        std::vector<double> loadMs;
+        double heapAt20 = 0, rssAt20 = 0, longest = 0;
+        while (session.finished().size() < kLevels) {
+            bot.beforeFrame(kFrame);
+            const auto t0 = std::chrono::steady_clock::now();
+            runtime.tick(kFrame);
+            const auto t1 = std::chrono::steady_clock::now();
+            Haptics::update(kFrame);
+            session.addTime(kFrame);
+            if (session.afterFrame()) {
+                loadMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                if (session.finished().size() == kEarly) {
+                    heapAt20 = heapMiB();
+                    rssAt20 = rssMiB();
+                }
+            }
+            longest = std::max(longest, session.secondsInScene());
+            if (session.secondsInScene() > kStuckSeconds) {
+                const std::string msg = "level " + std::to_string(session.levelNumber()) + " stuck after " +
+                                        std::to_string(session.finished().size()) + " levels";
+                state.SkipWithError(msg.c_str());
+                return;
+            }
+        }
+        int won = 0;
+        for (const auto& r : session.finished()) won += r.outcome == GameSession::Outcome::Won;
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[v.size() / 2];
+        };
+        // loadMs[0] is the second level's load (the first was loaded before the loop).
+        const std::size_t n = loadMs.size();
+        state.counters["heap_mib_at_20"] = heapAt20;
+        state.counters["heap_mib_at_200"] = heapMiB();
+        state.counters["rss_mib_at_20"] = rssAt20;
+        state.counters["rss_mib_at_200"] = rssMiB();
+        state.counters["heap_growth"] = heapMiB() / heapAt20 - 1;
+        state.counters["rss_growth"] = rssMiB() / rssAt20 - 1;
+        state.counters["load_ms_first20"] = median({loadMs.begin(), loadMs.begin() + static_cast<long>(std::min<std::size_t>(n, kEarly))});
+        state.counters["load_ms_last20"] = median({loadMs.end() - static_cast<long>(std::min<std::size_t>(n, kEarly)), loadMs.end()});
+        state.counters["longest_level_s"] = longest;
+        state.counters["won"] = double(won) / double(session.finished().size());
+    }
+    std::filesystem::remove_all(saves);
+}
+BENCHMARK(BM_LevelsThroughTheMenus)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace rr

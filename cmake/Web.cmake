@@ -64,12 +64,14 @@ endfunction()
 
 # Emscripten catches exceptions through calls out to JavaScript around every call that might
 # throw, which costs the physics and game code much of their speed; so catching is on only in
-# the files whose own code catches (JSON parse errors, mistyped save values, the allocation
-# counter's nothrow new); a throw from anywhere below them still reaches their catch. What
-# differs from the desktop: a timed sequence whose code throws ends the program instead of being
-# logged and stopped, since the catch of a coroutine is in the game's file that wrote it.
+# the files whose own code catches (JSON parse errors, a malformed scene object, mistyped save
+# values, the allocation counter's nothrow new); a throw from anywhere below them still reaches
+# their catch (skipping the destructors on the way in files without catching). What differs
+# from the desktop: a timed sequence whose code throws ends the program instead of being logged
+# and stopped, since the catch of a coroutine is in the game's file that wrote it.
 set(RR_WEB_CATCHING_SOURCES
   platform/scenefile/Assets.cpp
+  platform/scenefile/SceneLoader.cpp
   platform/save/SaveStore.cpp
   app/AllocationCounter.cpp)
 

@@ -1,20 +1,41 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <string>
 #include <string_view>
 
 namespace rr {
 
 namespace {
+constexpr int kMaxWindowSide = 16384;
+
 template <class T>
 bool parseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
     if constexpr (std::is_floating_point_v<T>) {
+        // Plain decimal numbers only: no "inf", "nan" or hexadecimal ("0x10"), which strtod
+        // would take.
+        double v = 0;
+        if (s.front() == '+') s.remove_prefix(1);
+        if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '-' || s.front() == '.'))
+            return false;
+#if defined(__EMSCRIPTEN__)
+        // This emscripten's C++ library has no floating-point from_chars: strtod, on the
+        // characters of a plain decimal number only.
+        if (s.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return false;
+        const std::string text(s);
         char* end = nullptr;
-        const std::string copy(s);
-        const double v = std::strtod(copy.c_str(), &end);
-        if (end != copy.c_str() + copy.size()) return false;
+        v = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+#else
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+        if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+#endif
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return false;
         out = static_cast<T>(v);
         return true;
     } else {
@@ -139,12 +160,15 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                 if (parseNumber(*v, n)) cl.seed = n;
                 else cl.errors.push_back("--seed needs a whole number");
             }
-        } else if (a == "--scene") {
-            if (auto v = value(a)) cl.scene = std::string(*v);
-        } else if (a == "--save-dir") {
-            if (auto v = value(a)) cl.saveDir = std::string(*v);
-        } else if (a == "--screenshot") {
-            if (auto v = value(a)) cl.screenshot = std::string(*v);
+        } else if (a == "--scene" || a == "--save-dir" || a == "--screenshot") {
+            // An empty value would silently mean something else (the default save directory,
+            // the saved level), so it is refused.
+            if (auto v = value(a)) {
+                if (v->empty()) cl.errors.push_back(std::string(a) + " needs a non-empty value");
+                else if (a == "--scene") cl.scene = std::string(*v);
+                else if (a == "--save-dir") cl.saveDir = std::string(*v);
+                else cl.screenshot = std::string(*v);
+            }
         } else if (a == "--hold") {
             if (auto v = value(a)) {
                 const auto comma = v->find(',');
@@ -160,10 +184,11 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                 const auto x = v->find('x');
                 int w = 0, h = 0;
                 if (x != std::string_view::npos && parseNumber(v->substr(0, x), w) && parseNumber(v->substr(x + 1), h) && w > 0 &&
-                    h > 0)
+                    h > 0 && w <= kMaxWindowSide && h <= kMaxWindowSide)
                     cl.window = std::make_pair(w, h);
                 else
-                    cl.errors.push_back("--window needs WxH, for example 1280x720");
+                    cl.errors.push_back("--window needs WxH from 1x1 to " + std::to_string(kMaxWindowSide) + "x" +
+                                        std::to_string(kMaxWindowSide) + ", for example 1280x720");
             }
         } else {
             cl.errors.push_back("unknown option " + std::string(a));

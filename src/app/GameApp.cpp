@@ -151,8 +151,24 @@ void GameApp::step(float dt) {
                         heapAllocationCount());
 }
 
+bool GameApp::levelsExist() const {
+    std::vector<int> asked;
+    if (options_.level) asked.push_back(*options_.level);
+    if (options_.levels) asked.insert(asked.end(), {options_.levels->first, options_.levels->second});
+    for (int level : asked)
+        if (SceneManager::buildIndexOf("Level " + std::to_string(level)) < 0) {
+            std::fprintf(stderr, "ragdoll-rails: there is no \"Level %d\" (the build has %d levels)\n", level,
+                         SceneManager::sceneCountInBuildSettings());
+            std::fputs(CommandLine::usage().c_str(), stderr);
+            return false;
+        }
+    return true;
+}
+
 int GameApp::run() {
     if (!setUp()) return 1;
+    // A level number the build does not have is a usage error, like any other bad value.
+    if (options_.scene.empty() && !levelsExist()) return 2;
     if (!options_.headless) {
         presentation_ = std::make_unique<Presentation>();
         std::string error;

@@ -27,6 +27,8 @@ public:
 private:
     bool setUp();
     bool loadFirstScene();
+    // The levels named by --level / --levels are in the build list (else usage text on stderr).
+    bool levelsExist() const;
     bool limitReached() const;
     // One frame of the runtime (and the bench figures when asked for).
     void step(float dt);

@@ -100,7 +100,7 @@ RR_REGISTER_ENUM(ObjectPoolerInfo::ObjectType,
 RR_REGISTER_RECORD(ObjectPoolerInfo, t) {
     t.field("type", &ObjectPoolerInfo::type);
     t.field("blueprint", &ObjectPoolerInfo::blueprint);
-    t.field("amount", &ObjectPoolerInfo::amount);
+    t.field("amount", &ObjectPoolerInfo::amount, 0, ObjectPoolerInfo::kMaxAmount);
 }
 
 RR_REGISTER_COMPONENT(GX_ObjectPooler, t) { t.field("objects", &GX_ObjectPooler::objects); }

@@ -36,7 +36,10 @@ struct ObjectPoolerInfo {
     ObjectType type = ObjectType::Bullet_1;
     Ref<Transform> parent;   // holder of this category's copies, made at start
     TemplateRef blueprint;   // what is copied
-    int amount = 0;          // copies made at start
+    int amount = 0;          // copies made at start, 0..kMaxAmount
+
+    // Far more than a level uses (a few dozen); a file asking for more is refused at load.
+    static constexpr int kMaxAmount = 1024;
 };
 
 class GX_ObjectPooler : public Component {

@@ -1,17 +1,20 @@
 #include "platform/save/SaveStore.h"
 
+#include "platform/core/FileRead.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateReset.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <limits>
 #include <unistd.h>
 
 #if defined(__EMSCRIPTEN__)
@@ -90,34 +93,119 @@ SaveStore& SaveStore::instance() {
 SaveStore::SaveStore(fs::path directory) : directory_(std::move(directory)), cache_(std::make_unique<Cache>()) {}
 SaveStore::~SaveStore() = default;
 
+namespace {
+// A save holds a handful of small values; a file far beyond that is not ours.
+constexpr std::size_t kMaxSaveFileBytes = 4u << 20;
+
+bool parseMapKey(const std::string& key, int& out) {
+    const auto [end, err] = std::from_chars(key.data(), key.data() + key.size(), out);
+    return err == std::errc() && end == key.data() + key.size() && !key.empty();
+}
+
+// A whole number that fits an int, as the save writes it (never a bool, never 1e300 or 3e9).
+bool strictInt(const Json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    const auto i = v.get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(i);
+    return true;
+}
+
+bool strictFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool strictMap(const Json& v, IntBoolMap* out) {
+    if (!v.is_object()) return false;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        int k = 0;
+        if (!parseMapKey(it.key(), k) || !it.value().is_boolean()) return false;
+        if (out) (*out)[k] = it.value().get<bool>();
+    }
+    return true;
+}
+
+// Why an entry of a known type does not hold a value of that type, or "" when it does. Entries
+// of other type names are kept as they are (a newer game may write them).
+std::string checkEntry(const Json& entry) {
+    const std::string type = entry["type"].get<std::string>();
+    const Json& v = entry["value"];
+    int i = 0;
+    float f = 0;
+    if (type == "int" && !strictInt(v, i)) return "is not a whole number that fits an int";
+    if (type == "float" && !strictFloat(v, f)) return "is not a finite number";
+    if (type == "bool" && !v.is_boolean()) return "is not true or false";
+    if (type == "string" && !v.is_string()) return "is not a string";
+    if (type == "map<int,bool>" && !strictMap(v, nullptr)) return "is not a map of whole numbers to true or false";
+    return {};
+}
+
+// Moves `path` to the first free "<name>.broken-N" without ever replacing a file kept earlier.
+bool moveAside(const fs::path& path, fs::path& aside, std::string& error) {
+    std::error_code ec;
+    for (unsigned long n = 1;; ++n) {
+        aside = path;
+        aside += ".broken-" + std::to_string(n);
+#if !defined(__EMSCRIPTEN__)
+        // The browser's in-memory file system has no renameat2; nothing else writes there.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = std::strerror(errno);
+            return false;
+        }
+#endif
+        // A file system without no-replace renames: check, then rename.
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(path, aside, ec);
+        if (ec) error = ec.message();
+        return !ec;
+    }
+}
+} // namespace
+
 void SaveStore::ensureLoaded() {
     if (cache_->loaded) return;
     cache_->loaded = true;
     cache_->values = Json::object();
     const fs::path path = filePath();
     std::error_code ec;
-    if (!fs::exists(path, ec)) return;
+    if (!fs::exists(fs::symlink_status(path, ec))) return;
 
     std::string reason;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            reason = std::string("cannot open: ") + std::strerror(errno);
+    std::string text;
+    switch (readRegularFile(path, kMaxSaveFileBytes, text, reason)) {
+    case FileReadResult::Ok: break;
+    case FileReadResult::Missing: return; // a dangling link: nothing saved yet
+    case FileReadResult::Unreadable: reason = "cannot open: " + reason; break;
+    default: break;
+    }
+    if (reason.empty()) {
+        if (jsonNestingDepth(text) > kMaxJsonNesting) {
+            reason = "nests deeper than " + std::to_string(kMaxJsonNesting) + " levels";
         } else {
-            std::stringstream ss;
-            ss << in.rdbuf();
-            Json parsed = Json::parse(ss.str(), nullptr, false);
+            Json parsed = Json::parse(text, nullptr, false);
             if (parsed.is_discarded()) {
                 reason = "not valid JSON";
             } else if (!parsed.is_object()) {
                 reason = "top level is not an object";
             } else {
-                for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+                for (auto it = parsed.begin(); it != parsed.end() && reason.empty(); ++it) {
                     const Json& v = it.value();
-                    if (!v.is_object() || !v.contains("type") || !v.contains("value") || !v["type"].is_string()) {
+                    if (!v.is_object() || !v.contains("type") || !v.contains("value") || !v["type"].is_string())
                         reason = "entry \"" + it.key() + "\" is not a typed value";
-                        break;
-                    }
+                    else if (const std::string bad = checkEntry(v); !bad.empty())
+                        reason = "the value of \"" + it.key() + "\" " + bad;
                 }
                 if (reason.empty()) {
                     cache_->values = std::move(parsed);
@@ -129,16 +217,12 @@ void SaveStore::ensureLoaded() {
 
     // Keep the unreadable file for inspection under the first free ".broken-N" name.
     fs::path aside;
-    for (int n = 1; n < 10000; ++n) {
-        aside = path;
-        aside += ".broken-" + std::to_string(n);
-        if (!fs::exists(aside, ec)) break;
-    }
-    fs::rename(path, aside, ec);
+    std::string error;
+    const bool moved = moveAside(path, aside, error);
     syncDirectory(directory_);
-    if (ec)
+    if (!moved)
         log::error("save file {} could not be read ({}) and could not be moved aside: {}; starting from defaults",
-                   path.string(), reason, ec.message());
+                   path.string(), reason, error);
     else
         log::error("save file {} could not be read ({}); kept as {}; starting from defaults", path.string(), reason,
                    aside.string());
@@ -152,23 +236,40 @@ void SaveStore::writeFile() {
     tmp += ".tmp";
     const std::string data = cache_->values.dump(1);
 
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Reported once until a save succeeds again: a read-only or full disk must not flood the log
+    // with one line per save while play goes on.
+    auto fail = [&](const std::string& what) {
+        if (!writeFailureReported_)
+            log::error("{}; play goes on, but progress is not kept until the save directory can be written", what);
+        writeFailureReported_ = true;
+    };
+    // The temporary name is fresh every time and never followed through a symlink: whatever
+    // sits at that name (a link placed there, a file left by a crash) is removed, and the new
+    // file is created exclusively, so a save can only ever write a file of its own.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        fail("save file " + tmp.string() + " could not be replaced: " + std::strerror(errno));
+        return;
+    }
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log::error("save file {} could not be written: {}", tmp.string(), std::strerror(errno));
+        fail("save file " + tmp.string() + " could not be written: " + std::strerror(errno));
         return;
     }
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
     ::close(fd);
     if (!written) {
-        log::error("save file {} could not be written: {}", tmp.string(), std::strerror(errno));
+        ::unlink(tmp.c_str());
+        fail("save file " + tmp.string() + " could not be written: " + std::strerror(writeErrno));
         return;
     }
     if (beforeRename_ && !beforeRename_()) return; // simulated crash
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        log::error("save file {} could not replace {}: {}", tmp.string(), path.string(), std::strerror(errno));
+        fail("save file " + tmp.string() + " could not replace " + path.string() + ": " + std::strerror(errno));
         return;
     }
     syncDirectory(directory_);
+    writeFailureReported_ = false;
 }
 
 void SaveStore::save(std::string_view key, int value) {
@@ -210,17 +311,18 @@ SaveValue<T> SaveStore::loadTyped(std::string_view key, const char* type) {
         return out;
     }
     const Json& v = (*it)["value"];
-    try {
-        if constexpr (std::is_same_v<T, IntBoolMap>) {
-            for (auto m = v.begin(); m != v.end(); ++m) out.value[std::stoi(m.key())] = m.value().get<bool>();
-        } else {
-            out.value = v.get<T>();
-        }
-        out.error = SaveError::None;
-    } catch (const std::exception&) {
+    bool fits = false;
+    if constexpr (std::is_same_v<T, IntBoolMap>) fits = strictMap(v, &out.value);
+    else if constexpr (std::is_same_v<T, int>) fits = strictInt(v, out.value);
+    else if constexpr (std::is_same_v<T, float>) fits = strictFloat(v, out.value);
+    else if constexpr (std::is_same_v<T, bool>) fits = v.is_boolean() && (out.value = v.get<bool>(), true);
+    else fits = v.is_string() && (out.value = v.get<std::string>(), true);
+    if (!fits) {
         out.value = T{};
         out.error = SaveError::WrongType;
+        return out;
     }
+    out.error = SaveError::None;
     return out;
 }
 

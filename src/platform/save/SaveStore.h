@@ -84,6 +84,7 @@ private:
     std::filesystem::path directory_;
     std::unique_ptr<Cache> cache_;
     std::function<bool()> beforeRename_;
+    bool writeFailureReported_ = false;
 };
 
 } // namespace rr

@@ -1,5 +1,7 @@
 #include "platform/scenefile/Assets.h"
 
+#include "platform/core/FileRead.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateReset.h"
 #include "platform/scenefile/Codec.h"
@@ -8,8 +10,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace rr {
@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 fs::path g_root;
 bool g_rootSet = false;
+
+// Far above the largest shipped file (a menu template of about 120 KB); a file beyond it is
+// refused before it is read into memory.
+constexpr std::size_t kMaxAssetFileBytes = 32u << 20;
 
 struct ProjectSettings {
     std::array<std::string, 32> layerNames;
@@ -54,6 +58,30 @@ fs::path executableDir() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
+} // namespace
+
+// Where the assets folder is looked for: next to the executable and in the folders above it, up
+// to the repository that holds the build (the first folder with a ".git") or, for an installed
+// game, the install prefix (the folder above "bin"). The walk never goes further: a binary built
+// in a shared temporary folder must not pick up an "assets" folder someone else made above it.
+std::vector<fs::path> Assets::searchFolders(const fs::path& exeDir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    std::vector<fs::path> chain;
+    for (fs::path dir = exeDir; !dir.empty(); dir = dir.parent_path()) {
+        chain.push_back(dir);
+        if (fs::exists(dir / ".git", ec)) return chain; // the repository root ends the walk
+        if (dir == dir.parent_path()) break;
+    }
+    out.push_back(exeDir);
+    if (exeDir.filename() == "bin" && exeDir.has_parent_path()) {
+        out.push_back(exeDir.parent_path());
+        out.push_back(exeDir.parent_path() / "share" / "ragdoll-rails");
+    }
+    return out;
+}
+
+namespace {
 std::string lineColumn(std::string_view text, std::size_t byte) {
     std::size_t line = 1, col = 1;
     for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
@@ -76,12 +104,11 @@ const fs::path& Assets::root() {
         return g_root;
     }
     std::error_code ec;
-    for (fs::path dir = executableDir(); !dir.empty(); dir = dir.parent_path()) {
+    for (const fs::path& dir : searchFolders(executableDir())) {
         if (fs::exists(dir / "assets" / "project.json", ec)) {
             g_root = dir / "assets";
             return g_root;
         }
-        if (dir == dir.parent_path()) break;
     }
     g_root = fs::current_path() / "assets";
     return g_root;
@@ -110,6 +137,11 @@ std::optional<fs::path> Assets::resolve(std::string_view relative) {
 }
 
 bool Assets::parseJson(std::string_view text, std::string_view name, Json& out, std::string& error) {
+    if (jsonNestingDepth(text) > kMaxJsonNesting) {
+        error = std::string(name) + ": nests deeper than " + std::to_string(kMaxJsonNesting) +
+                " levels of arrays and objects; refused";
+        return false;
+    }
     try {
         out = Json::parse(text.begin(), text.end());
         return true;
@@ -117,18 +149,22 @@ bool Assets::parseJson(std::string_view text, std::string_view name, Json& out, 
         error = std::string(name) + ": " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON (" +
                 e.what() + ")";
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string(name) + ": not valid JSON (" + e.what() + ")";
+        return false;
     }
 }
 
+bool Assets::readText(const fs::path& file, std::string& out, std::string& error) {
+    std::string why;
+    if (readRegularFile(file, kMaxAssetFileBytes, out, why) == FileReadResult::Ok) return true;
+    error = file.string() + ": cannot be read (" + why + ")";
+    return false;
+}
+
 bool Assets::readJson(const fs::path& file, Json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseJson(ss.str(), file.string(), out, error);
+    std::string text;
+    return readText(file, text, error) && parseJson(text, file.string(), out, error);
 }
 
 // --- Layers ---
@@ -191,11 +227,12 @@ bool readProject(std::string& error) {
         auto g = ctx.at("layers");
         if (!layers->is_object()) return error = file.string() + ": /layers: expected an object name -> index", false;
         for (auto it = layers->begin(); it != layers->end(); ++it) {
-            if (!it.value().is_number_integer() || it.value().get<int>() < 0 || it.value().get<int>() > 31) {
+            int index = -1;
+            if (!json::toInt(it.value(), index) || index < 0 || index > 31) {
                 error = file.string() + ": /layers/" + it.key() + ": expected a layer index 0..31";
                 return false;
             }
-            g_project.layerNames[static_cast<std::size_t>(it.value().get<int>())] = it.key();
+            g_project.layerNames[static_cast<std::size_t>(index)] = it.key();
         }
     }
     if (const Json* tags = json::find(doc, "tags")) {
@@ -226,8 +263,10 @@ bool Layers::load(std::string& error) {
 }
 
 bool FieldCodec<LayerMask>::read(LayerMask& out, const Json& j, LoadContext& ctx) {
-    if (j.is_number_unsigned() || j.is_number_integer()) {
-        out.value = static_cast<std::uint32_t>(j.get<long long>());
+    if (j.is_number()) {
+        unsigned bits = 0;
+        if (!FieldCodec<unsigned>::read(bits, j, ctx)) return false;
+        out.value = bits;
         return true;
     }
     if (!j.is_array()) return ctx.fail("expected a list of layer names, got " + json::describe(j));

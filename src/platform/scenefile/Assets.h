@@ -16,8 +16,13 @@ namespace rr {
 class Assets {
 public:
     // The assets folder: $RAGDOLL_RAILS_ASSETS, else the first "assets" folder holding
-    // project.json found next to the executable or above it, else ./assets.
+    // project.json in one of searchFolders(), else ./assets.
     static const std::filesystem::path& root();
+    // The folders searched for "assets", nearest first, for an executable in `exeDir`: that
+    // folder and those above it up to the repository root (the first with a ".git"); outside a
+    // repository only the folder itself and, in a "bin" folder, the install prefix and its
+    // share/ragdoll-rails.
+    static std::vector<std::filesystem::path> searchFolders(const std::filesystem::path& exeDir);
     // Another folder until the next Runtime is created (set it after creating one, before
     // anything is read from the folder).
     static void setRoot(const std::filesystem::path& root);
@@ -27,6 +32,8 @@ public:
     // Reads and parses a JSON file; on failure returns false with a message naming the file and
     // the line and column.
     static bool readJson(const std::filesystem::path& file, Json& out, std::string& error);
+    // Reads a file's text (a regular file of sane size only); on failure the message names it.
+    static bool readText(const std::filesystem::path& file, std::string& out, std::string& error);
     // Same, from text (tests build scenes from strings); `name` is used in messages.
     static bool parseJson(std::string_view text, std::string_view name, Json& out, std::string& error);
 };

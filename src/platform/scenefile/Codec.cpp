@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -34,16 +36,145 @@ std::string describe(const Json& j) {
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
 }
+namespace {
+// A small scanner over JSON text, only to find where a value starts; the text has parsed
+// already, so it is well formed.
+struct Scanner {
+    std::string_view t;
+    std::size_t p = 0;
+    bool end() const { return p >= t.size(); }
+    void ws() {
+        while (!end() && (t[p] == ' ' || t[p] == '\n' || t[p] == '\r' || t[p] == '\t')) ++p;
+    }
+    // Skips a string starting at its quote; returns its text with \" and \\ undone.
+    std::string string() {
+        std::string out;
+        ++p;
+        while (!end() && t[p] != '"') {
+            if (t[p] == '\\' && p + 1 < t.size()) ++p;
+            out += t[p++];
+        }
+        ++p;
+        return out;
+    }
+    void value() {
+        ws();
+        if (end()) return;
+        if (t[p] == '"') {
+            string();
+            return;
+        }
+        if (t[p] == '{' || t[p] == '[') {
+            int depth = 0;
+            while (!end()) {
+                const char c = t[p];
+                if (c == '"') {
+                    string();
+                    continue;
+                }
+                ++p;
+                if (c == '{' || c == '[') ++depth;
+                else if ((c == '}' || c == ']') && --depth == 0) return;
+            }
+            return;
+        }
+        while (!end() && t[p] != ',' && t[p] != '}' && t[p] != ']' && t[p] != ' ' && t[p] != '\n') ++p;
+    }
+    // Moves to the value of `segment` inside the object or array at p; false when absent.
+    bool enter(std::string_view segment) {
+        ws();
+        if (end()) return false;
+        const char open = t[p];
+        if (open != '{' && open != '[') return false;
+        std::size_t index = 0, wanted = 0;
+        if (open == '[') {
+            const auto [ptr, ec] = std::from_chars(segment.data(), segment.data() + segment.size(), wanted);
+            if (ec != std::errc() || ptr != segment.data() + segment.size()) return false;
+        }
+        ++p;
+        for (;;) {
+            ws();
+            if (end() || t[p] == '}' || t[p] == ']') return false;
+            if (open == '{') {
+                if (t[p] != '"') return false;
+                const std::string key = string();
+                ws();
+                if (end() || t[p] != ':') return false;
+                ++p;
+                ws();
+                if (key == segment) return true;
+            } else if (index++ == wanted) {
+                return true;
+            }
+            value();
+            ws();
+            if (end() || t[p] != ',') return false;
+            ++p;
+        }
+    }
+};
+} // namespace
+
+std::size_t lineOfPath(std::string_view text, std::string_view path) {
+    Scanner s{text};
+    std::size_t found = 0;
+    s.ws();
+    found = s.p;
+    while (!path.empty()) {
+        if (path.front() == '/') path.remove_prefix(1);
+        const auto slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (segment.empty()) continue;
+        const std::size_t before = s.p;
+        if (!s.enter(segment)) {
+            s.p = before;
+            break;
+        }
+        found = s.p;
+    }
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(found, text.size())), '\n'));
+}
+
+bool toInt(const Json& j, int& out) {
+    if (!j.is_number()) return false;
+    if (j.is_number_integer() && !j.is_number_unsigned()) {
+        const auto v = j.get<std::int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::floor(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
 } // namespace json
 
 namespace {
+// A JSON number as a float, false when it is not finite as a float (1e39 overflows).
+bool finiteFloat(const Json& j, float& out) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool readNumbers(const Json& j, LoadContext& ctx, float* out, std::size_t n, const char* what) {
     if (!j.is_array() || j.size() != n)
         return ctx.fail(std::string("expected ") + what + " as an array of " + std::to_string(n) + " numbers, got " +
                         json::describe(j));
     for (std::size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return ctx.fail(std::string("expected ") + what + ": entry " + std::to_string(i) + " is not a number");
-        out[i] = j[i].get<float>();
+        if (!finiteFloat(j[i], out[i]))
+            return ctx.fail(std::string("expected ") + what + ": entry " + std::to_string(i) + " is not a finite number");
     }
     return true;
 }
@@ -65,10 +196,30 @@ bool FieldCodec<bool>::read(bool& out, const Json& j, LoadContext& ctx) {
 template <class I>
 static bool readInteger(I& out, const Json& j, LoadContext& ctx) {
     if (!j.is_number()) return ctx.fail("expected a whole number, got " + json::describe(j));
+    const auto outOfRange = [&] {
+        return ctx.fail("number out of range " + std::to_string(std::numeric_limits<I>::min()) + ".." +
+                        std::to_string(std::numeric_limits<I>::max()) + ": " + json::describe(j));
+    };
+    // Whole numbers are compared as integers: a double cannot hold every 64-bit value exactly.
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return outOfRange();
+        out = static_cast<I>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (v < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
+            (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<I>::max())))
+            return outOfRange();
+        out = static_cast<I>(v);
+        return true;
+    }
     const double d = j.get<double>();
-    if (std::floor(d) != d) return ctx.fail("expected a whole number, got " + json::describe(j));
+    if (!std::isfinite(d) || std::floor(d) != d) return ctx.fail("expected a whole number, got " + json::describe(j));
+    // The range test comes before the cast: converting an out-of-range double is undefined.
     if (d < static_cast<double>(std::numeric_limits<I>::min()) || d > static_cast<double>(std::numeric_limits<I>::max()))
-        return ctx.fail("number out of range: " + json::describe(j));
+        return outOfRange();
     out = static_cast<I>(d);
     return true;
 }
@@ -85,13 +236,15 @@ bool FieldCodec<float>::read(float& out, const Json& j, LoadContext& ctx) {
         return true;
     }
     if (!j.is_number()) return ctx.fail("expected a number, got " + json::describe(j));
-    out = j.get<float>();
+    // Infinity is written as "inf" on purpose; a number too large for a float is a mistake.
+    if (!finiteFloat(j, out)) return ctx.fail("number out of range for a float: " + json::describe(j));
     return true;
 }
 
 bool FieldCodec<double>::read(double& out, const Json& j, LoadContext& ctx) {
     if (!j.is_number()) return ctx.fail("expected a number, got " + json::describe(j));
     out = j.get<double>();
+    if (!std::isfinite(out)) return ctx.fail("number out of range: " + json::describe(j));
     return true;
 }
 
@@ -111,7 +264,11 @@ bool FieldCodec<Quat>::read(Quat& out, const Json& j, LoadContext& ctx) {
         float q[4];
         auto guard = ctx.at("quat");
         if (!readNumbers(j["quat"], ctx, q, 4, "a quaternion [x, y, z, w]")) return false;
-        out = glm::normalize(Quat(q[3], q[0], q[1], q[2]));
+        const Quat raw(q[3], q[0], q[1], q[2]);
+        // A zero (or vanishing) quaternion is no rotation at all: normalising it gives NaN.
+        const float length = glm::length(raw);
+        if (!(length > 1e-6f) || !std::isfinite(length)) return ctx.fail("a rotation quaternion must not be zero");
+        out = raw / length;
         return true;
     }
     float e[3];
@@ -139,8 +296,7 @@ bool FieldCodec<Color>::read(Color& out, const Json& j, LoadContext& ctx) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return ctx.fail("colour entries must be numbers");
-            c[i] = j[i].get<float>();
+            if (!j[i].is_number() || !finiteFloat(j[i], c[i])) return ctx.fail("colour entries must be finite numbers");
         }
         out = Color(c[0], c[1], c[2], c[3]);
         return true;
@@ -159,8 +315,10 @@ bool readRefText(const Json& j, LoadContext& ctx, std::string& out) {
 
 bool readEnumValue(std::type_index type, const Json& j, LoadContext& ctx, long long& out) {
     const EnumInfo* info = TypeRegistry::instance().findEnum(type);
-    if (j.is_number_integer()) {
-        out = j.get<long long>();
+    if (j.is_number()) {
+        int v = 0;
+        if (!json::toInt(j, v)) return ctx.fail("expected an enum name or a whole number, got " + json::describe(j));
+        out = v;
         return true;
     }
     if (j.is_string() && info) {

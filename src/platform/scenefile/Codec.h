@@ -33,6 +33,11 @@ std::vector<std::pair<std::string, const Json*>> members(const Json& j);
 const Json* find(const Json& j, std::string_view key);
 std::string asString(const Json& j);
 std::string describe(const Json& j); // short text of a value for error messages
+// The line (from 1) in JSON `text` of the value at `path` ("/objects/3/name"), or of the
+// deepest part of the path the text holds.
+std::size_t lineOfPath(std::string_view text, std::string_view path);
+// A JSON number that is a whole number within the range of int (not a bool, not 1e300, not 3e9).
+bool toInt(const Json& j, int& out);
 } // namespace json
 
 // Reads a registered enum by name or by number (in the registry).

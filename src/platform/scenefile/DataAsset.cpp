@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 
 namespace rr {
 
@@ -41,7 +42,9 @@ std::shared_ptr<void> DataAssets::fromJson(std::type_index type, const Json& j, 
     // An asset is read in a context of its own: its references (if any) resolve among its own
     // ids, and the enclosing file's pending references are left for the enclosing file.
     LoadContext own(ctx.file());
-    auto guard = own.at(ctx.currentPath().substr(1));
+    // Messages keep the enclosing file's path to the field (none for an asset file of its own).
+    std::optional<LoadContext::PathGuard> guard;
+    if (const std::string path = ctx.currentPath(); path != "/") guard.emplace(own, path.substr(1));
     if (!readRecord(type, p.get(), j, own) || !own.resolveFixups()) {
         ctx.adoptError(own);
         return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/scenefile/LoadContext.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/scenefile/Codec.h"
 
 namespace rr {
 
@@ -11,8 +12,29 @@ std::string LoadContext::currentPath() const {
 }
 
 bool LoadContext::fail(std::string_view message) {
-    if (error_.empty()) error_ = file_ + ": " + currentPath() + ": " + std::string(message);
+    if (error_.empty()) {
+        errorPath_ = currentPath();
+        error_ = file_ + ": " + errorPath_ + ": " + std::string(message);
+    }
     return false;
+}
+
+void LoadContext::noteObject(const std::string& name) {
+    if (error_.empty() || !errorObject_.empty()) return;
+    errorObject_ = name;
+    error_ += " (object \"" + name + "\")";
+}
+
+void LoadContext::noteLine(std::string_view text) {
+    if (error_.empty() || lineNoted_ || errorPath_.empty()) return;
+    lineNoted_ = true;
+    error_ += " (line " + std::to_string(json::lineOfPath(text, errorPath_)) + ")";
+}
+
+bool LoadContext::countObject() {
+    if (++objectsBuilt_ <= kMaxObjectsPerLoad) return true;
+    return fail("more than " + std::to_string(kMaxObjectsPerLoad) +
+                " objects in one file (templates that fan out too far?)");
 }
 
 void LoadContext::addFixup(std::string refText, RefApply apply) {
@@ -59,7 +81,10 @@ bool LoadContext::resolveFixups() {
         std::string err;
         GameObject* go = lookup(f.ref, f.scope, err);
         if (go && f.apply(go, err)) continue;
-        if (error_.empty()) error_ = file_ + ": " + f.jsonPath + ": " + err;
+        if (error_.empty()) {
+            errorPath_ = f.jsonPath;
+            error_ = file_ + ": " + f.jsonPath + ": " + err;
+        }
         return false;
     }
     fixups_.clear();

@@ -40,6 +40,15 @@ public:
         return false;
     }
     const std::string& error() const { return error_; }
+    // The JSON path where the first error was found ("" before any error).
+    const std::string& errorPath() const { return errorPath_; }
+    // Adds the object being built when the first error was found to its message, once: the
+    // innermost object is named.
+    void noteObject(const std::string& name);
+    // Adds the line of the error's path in the file's text, once (the line of the deepest part
+    // of the path that the text holds: an error inside a template instance gets the line of
+    // the instance).
+    void noteLine(std::string_view text);
     std::string currentPath() const;
 
     // Scoped JSON path segment.
@@ -63,6 +72,14 @@ public:
     // Resolves all references; false (with the error recorded) on the first that fails.
     bool resolveFixups();
 
+    // Counts an object built by this load; false (with the error recorded) once the load has
+    // built more than kMaxObjectsPerLoad, so a file of nested templates that fans out to
+    // millions of objects stops instead of taking all memory. The shipped levels build about
+    // 600 objects each.
+    static constexpr int kMaxObjectsPerLoad = 10000;
+    bool countObject();
+    int objectsBuilt() const { return objectsBuilt_; }
+
     IdScope* scope() const { return scope_; }
     void setScope(IdScope* s) { scope_ = s; }
     IdScope* newScope(IdScope* parent);
@@ -80,9 +97,13 @@ private:
     std::string file_;
     std::vector<std::string> path_;
     std::string error_;
+    std::string errorPath_;
+    std::string errorObject_;
+    bool lineNoted_ = false;
     std::vector<Fixup> fixups_;
     std::vector<std::unique_ptr<IdScope>> scopes_;
     IdScope* scope_ = nullptr;
+    int objectsBuilt_ = 0;
 };
 
 } // namespace rr

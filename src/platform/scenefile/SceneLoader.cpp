@@ -96,6 +96,10 @@ std::vector<std::string> Resources::templateNames() {
 TemplateRef Resources::templateFromString(std::string_view name, std::string_view text, std::string& error) {
     auto doc = std::make_unique<Json>();
     if (!Assets::parseJson(text, name, *doc, error)) return nullptr;
+    if (!doc->is_object()) {
+        error = std::string(name) + ": /: a template is one object";
+        return nullptr;
+    }
     auto t = std::make_shared<const Template>(std::string(name), std::string(name), std::move(doc));
     g_templates.loaded[std::string(name)] = t;
     return t;
@@ -145,6 +149,10 @@ bool SceneSettings::read(const Json* settings, LoadContext& ctx, std::vector<std
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects below objects, counted through template instances. Building recurses once per level,
+// so without a limit a deeply nested file would overflow the stack; the shipped files nest
+// about ten levels deep.
+constexpr int kMaxObjectDepth = 64;
 
 const std::set<std::string>& objectKeys() {
     static const std::set<std::string> keys = {"id",       "name",      "tag",      "layer",      "active",
@@ -231,7 +239,7 @@ bool applyOverride(Json& node, std::string_view path, const Json& ov, LoadContex
     const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     if (node.contains("children") && node["children"].is_array())
         for (auto& child : node["children"])
-            if (nodeName(child) == head) return applyOverride(child, rest, ov, ctx);
+            if (child.is_object() && nodeName(child) == head) return applyOverride(child, rest, ov, ctx);
     return ctx.fail("override path: no child named \"" + head + "\"");
 }
 
@@ -285,7 +293,9 @@ bool expandInstance(const Json& node, LoadContext& ctx, Json& out) {
 }
 
 struct BuildState {
-    int depth = 0;
+    int depth = 0;       // template instances being expanded
+    int objectDepth = 0; // objects being built
+    GameObject* root = nullptr; // the first object staged, which holds all the others
 };
 
 GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene* scene, BuildState& st);
@@ -306,7 +316,9 @@ bool readPose(const Json& node, LoadContext& ctx, Transform& t) {
     if (const Json* s = json::find(node, "scale")) {
         auto g = ctx.at("scale");
         if (s->is_number()) {
-            t.setLocalScale(Vec3(s->get<float>()));
+            float uniform = 1;
+            if (!FieldCodec<float>::read(uniform, *s, ctx)) return false;
+            t.setLocalScale(Vec3(uniform));
         } else {
             Vec3 v;
             if (!FieldCodec<Vec3>::read(v, *s, ctx)) return false;
@@ -357,11 +369,28 @@ bool readComponents(const Json& list, LoadContext& ctx, GameObject& go) {
     return true;
 }
 
+GameObject* buildNode(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene* scene, BuildState& st);
+
 GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene* scene, BuildState& st) {
     if (!nodeIn.is_object()) {
         ctx.fail("an object must be a JSON object");
         return nullptr;
     }
+    if (st.objectDepth >= kMaxObjectDepth) {
+        ctx.fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+        return nullptr;
+    }
+    if (!ctx.countObject()) return nullptr;
+    const int templateDepth = st.depth;
+    ++st.objectDepth;
+    GameObject* go = buildNode(nodeIn, ctx, parent, scene, st);
+    if (ctx.failed()) ctx.noteObject(go ? go->name : nodeName(nodeIn));
+    --st.objectDepth;
+    st.depth = templateDepth;
+    return go;
+}
+
+GameObject* buildNode(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene* scene, BuildState& st) {
     Json expanded;
     const Json* node = &nodeIn;
     if (nodeIn.contains("template")) {
@@ -393,6 +422,7 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
         if (!FieldCodec<std::string>::read(name, *n, ctx)) return nullptr;
     }
     GameObject* go = Runtime::get().createStagedObject(name, parent, scene);
+    if (!st.root) st.root = go;
     if (const Json* t = json::find(*node, "$template"); t && t->is_string()) go->templateName = t->get<std::string>();
 
     auto declare = [&](const Json* idJson, IdScope* scope, const char* key) {
@@ -418,12 +448,13 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
     }
     if (const Json* l = json::find(*node, "layer")) {
         auto g = ctx.at("layer");
-        if (l->is_number_integer()) {
-            go->layer = l->get<int>();
-            if (go->layer < 0 || go->layer > 31) {
+        if (l->is_number()) {
+            int layer = -1;
+            if (!json::toInt(*l, layer) || layer < 0 || layer > 31) {
                 ctx.fail("a layer is 0..31");
                 return go;
             }
+            go->layer = layer;
         } else if (l->is_string()) {
             go->layer = Layers::nameToLayer(l->get<std::string>());
             if (go->layer < 0) {
@@ -465,7 +496,6 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
             if (ctx.failed()) return go;
         }
     }
-    if (nodeIn.contains("template")) --st.depth;
     return go;
 }
 
@@ -474,7 +504,14 @@ GameObject* build(const Json& nodeIn, LoadContext& ctx, Transform* parent, Scene
 GameObject* SceneLoader::buildObject(const Json& node, LoadContext& ctx, Transform* parent, Scene* scene) {
     BuildState st;
     if (!ctx.scope()) ctx.setScope(ctx.newScope(nullptr));
-    return build(node, ctx, parent, scene, st);
+    try {
+        return build(node, ctx, parent, scene, st);
+    } catch (const nlohmann::json::exception& e) {
+        // A JSON access the checks above missed: an error of this file, never an abort. The
+        // root staged so far goes back to the caller, which discards it with the failed load.
+        ctx.fail(std::string("malformed object (") + e.what() + ")");
+        return st.root;
+    }
 }
 
 bool SceneLoader::buildScene(const Json& doc, LoadContext& ctx, Scene& scene, std::vector<GameObject*>& roots,

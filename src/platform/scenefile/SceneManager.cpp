@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <limits>
 #include <regex>
 
 namespace rr {
@@ -48,7 +50,16 @@ void SceneManager::scanBuildList() {
         if (!e.is_regular_file()) continue;
         std::smatch m;
         const std::string fname = e.path().filename().string();
-        if (std::regex_match(fname, m, pattern)) found.emplace_back(std::stoi(m[1].str()), e.path());
+        if (!std::regex_match(fname, m, pattern)) continue;
+        const std::string digits = m[1].str();
+        int number = 0;
+        const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (err != std::errc() || end != digits.data() + digits.size() || number < 1) {
+            log::warning("{}: not a level number from 1 to {}; the file is left out of the build list",
+                         e.path().string(), std::numeric_limits<int>::max());
+            continue;
+        }
+        found.emplace_back(number, e.path());
     }
     std::sort(found.begin(), found.end());
     for (const auto& [n, p] : found) g_buildList.push_back({"Level " + std::to_string(n), p});
@@ -76,7 +87,8 @@ int SceneManager::buildIndexOf(std::string_view name) {
 Scene& SceneManager::activeScene() { return Runtime::get().activeScene(); }
 const std::string& SceneManager::lastError() { return g_lastError; }
 
-bool SceneManager::loadDocument(const Json& doc, const std::string& file, const std::string& name, int buildIndex) {
+bool SceneManager::loadDocument(const Json& doc, const std::string& file, const std::string& name, int buildIndex,
+                                std::string_view text) {
     Runtime& rt = Runtime::get();
     auto scene = std::make_unique<Scene>(name, buildIndex);
     scene->setPath(file);
@@ -85,6 +97,7 @@ bool SceneManager::loadDocument(const Json& doc, const std::string& file, const 
     std::vector<std::function<void()>> applies;
     if (!SceneLoader::buildScene(doc, ctx, *scene, roots, applies)) {
         for (GameObject* go : roots) rt.discardStaged(go);
+        if (!text.empty()) ctx.noteLine(text);
         g_lastError = ctx.error();
         log::error("{}", g_lastError);
         return false;
@@ -102,13 +115,13 @@ bool SceneManager::loadDocument(const Json& doc, const std::string& file, const 
 
 bool SceneManager::loadPath(const fs::path& file, const std::string& name, int buildIndex) {
     Json doc;
-    std::string error;
-    if (!Assets::readJson(file, doc, error)) {
+    std::string text, error;
+    if (!Assets::readText(file, text, error) || !Assets::parseJson(text, file.string(), doc, error)) {
         g_lastError = error;
         log::error("{}", error);
         return false;
     }
-    return loadDocument(doc, file.string(), name, buildIndex);
+    return loadDocument(doc, file.string(), name, buildIndex, text);
 }
 
 bool SceneManager::loadSceneNow(int buildIndex) {
@@ -140,7 +153,7 @@ bool SceneManager::loadFromString(std::string_view text, std::string_view name) 
         log::error("{}", error);
         return false;
     }
-    return loadDocument(doc, std::string(name), std::string(name), -1);
+    return loadDocument(doc, std::string(name), std::string(name), -1, text);
 }
 
 bool SceneManager::loadScene(int buildIndex) {

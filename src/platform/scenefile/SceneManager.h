@@ -73,7 +73,9 @@ public:
     static Scene& activeScene();
 
 private:
-    static bool loadDocument(const Json& doc, const std::string& file, const std::string& name, int buildIndex);
+    // `text` is the document's source, for the line of an error.
+    static bool loadDocument(const Json& doc, const std::string& file, const std::string& name, int buildIndex,
+                             std::string_view text = {});
     static bool loadPath(const std::filesystem::path& file, const std::string& name, int buildIndex);
 };
 

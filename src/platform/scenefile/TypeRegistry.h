@@ -104,6 +104,22 @@ public:
                                 }});
         return *this;
     }
+    // A whole-number field that must lie in [min, max] (sizes and counts a file could otherwise
+    // set to anything, such as how many copies a pool makes).
+    template <class C>
+    TypeBuilder& field(const char* name, int C::*member, int min, int max) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.fields.push_back({name, [member, min, max](void* obj, const Json& j, LoadContext& ctx) {
+                                    int v = 0;
+                                    if (!FieldCodec<int>::read(v, j, ctx)) return false;
+                                    if (v < min || v > max)
+                                        return ctx.fail("expected " + std::to_string(min) + ".." + std::to_string(max) +
+                                                        ", got " + std::to_string(v));
+                                    static_cast<T*>(obj)->*member = v;
+                                    return true;
+                                }});
+        return *this;
+    }
     // A field written through a setter (for properties).
     template <class V>
     TypeBuilder& property(const char* name, void (T::*setter)(V)) {

@@ -3,6 +3,7 @@
 
 #include "PhysicsFixture.h"
 
+#include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 
 #include <cmath>
@@ -302,6 +303,34 @@ TEST_F(MeshColliderTest, ConvexHullsAndStaticMeshesCollide) {
     EXPECT_EQ(hit.collider, mesh);
     EXPECT_NEAR(hit.distance, 3, 1e-3f);
     EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+}
+
+} // namespace
+} // namespace rr::test
+
+namespace rr::test {
+namespace {
+
+TEST_F(RigidBodyTest, ABodyThatLeavesTheWorldIsDeactivatedAtItsLastGoodPose) {
+    GameObject* stray = sphere("Stray", Vec3(9990, 0, 0), 0.5f, 1);
+    GameObject* stays = sphere("Stays", Vec3(0, 100, 0), 0.5f, 1);
+    bodyOf(stray)->useGravity = false;
+    bodyOf(stays)->useGravity = false;
+    steps(1);
+    bodyOf(stray)->setVelocity(Vec3(2000, 0, 0));
+    LogCapture logs;
+    steps(3);
+    EXPECT_FALSE(stray->activeSelf()) << "thrown past the world's edge";
+    EXPECT_TRUE(logs.contains("left the world", LogLevel::Warning));
+    EXPECT_LT(stray->transform()->position().x, 10000.5f) << "the transform keeps a pose inside the world";
+    EXPECT_TRUE(stays->activeSelf());
+    // Back from its pool, inside the world, it simulates again.
+    stray->transform()->setPosition(Vec3(0, 5, 0));
+    stray->setActive(true);
+    bodyOf(stray)->setVelocity(Vec3(1, 0, 0));
+    steps(5);
+    EXPECT_TRUE(stray->activeSelf());
+    EXPECT_GT(stray->transform()->position().x, 0.05f);
 }
 
 } // namespace

@@ -23,6 +23,11 @@ namespace {
 // Bodies spin no faster than this (radians per second): keeps a violent hit from winding a
 // ragdoll up into an explosion.
 constexpr float kMaxAngularSpeed = 50.0f;
+// A body further than this from the origin (or with a pose that is not finite) has left the
+// world: thrown off the level's edge, or blown up by a solver that failed. Its object is
+// deactivated so that it leaves the simulation (a pooled object goes back to its pool) instead
+// of falling forever or spreading NaN through the joints it holds.
+constexpr float kWorldExtent = 10000.0f;
 // A kinematic body moved by its transform further than this in one step is placed, not swept:
 // a teleport must not launch whatever it lands next to.
 constexpr float kTeleportDistance = 2.0f;
@@ -1150,6 +1155,16 @@ void World::writeBack() {
         clampSpin(b);
 
         const btTransform pose = objectPoseOf(*r);
+        const btVector3& origin = pose.getOrigin();
+        const btQuaternion rot = pose.getRotation();
+        const bool finite = std::isfinite(origin.x()) && std::isfinite(origin.y()) && std::isfinite(origin.z()) &&
+                            std::isfinite(rot.x()) && std::isfinite(rot.y()) && std::isfinite(rot.z()) &&
+                            std::isfinite(rot.w());
+        if (!finite || origin.length2() > kWorldExtent * kWorldExtent) {
+            // The transform keeps its last good pose; the object leaves after the write-back.
+            leftWorld_.push_back(r);
+            continue;
+        }
         r->displayFrom = r->displayValid ? r->displayTo : pose;
         r->displayTo = pose;
         r->displayValid = true;
@@ -1159,6 +1174,24 @@ void World::writeBack() {
         for (ColliderRec* s : r->triggers) s->transform->hasChanged = false;
         placeTriggers(*r);
     }
+    removeBodiesThatLeft();
+}
+
+void World::removeBodiesThatLeft() {
+    if (leftWorld_.empty()) return;
+    // Deactivating removes bodies from writeOrder_ and may free records (a parent's deactivation
+    // takes its children's bodies along): take handles of the objects first.
+    for (BodyRec* r : leftWorld_)
+        if (r->comp) leftObjects_.emplace_back(r->comp->gameObject());
+    leftWorld_.clear();
+    for (const Ref<GameObject>& ref : leftObjects_) {
+        GameObject* go = ref.get();
+        if (!go || !go->activeInHierarchy()) continue;
+        const Vec3 at = go->transform()->position();
+        log::warningOn(go, "left the world (last at {}, {}, {}); deactivated", at.x, at.y, at.z);
+        go->setActive(false);
+    }
+    leftObjects_.clear();
 }
 
 } // namespace rr::physics_detail

@@ -287,6 +287,8 @@ private:
     static bool parentChainIntact(const ColliderRec& c);
     // Stepping: after Bullet.
     void writeBack();
+    // Deactivates the objects of the bodies writeBack() found outside the world.
+    void removeBodiesThatLeft();
     void collectPairs();
     void sweepTriggers();
     void dispatchEvents();
@@ -321,6 +323,8 @@ private:
     std::unique_ptr<BodyRec> takeBodyRecord();
     std::unique_ptr<ColliderRec> takeColliderRecord();
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
+    std::vector<BodyRec*> leftWorld_;  // bodies found outside the world by the last write-back (kept storage)
+    std::vector<Ref<GameObject>> leftObjects_; // their objects, while they are deactivated
     // Colliders the body pass does not cover: static ones, triggers and children of a body.
     std::vector<ColliderRec*> loose_;
     int breakableJoints_ = 0;
