@@ -14,6 +14,7 @@ from levelgen.levels import all_levels
 from levelgen.effects import EFFECTS
 from levelgen.enemies import ENEMY_KINDS, falling_sound
 from levelgen.guns import GUNS, MODELS
+from levelgen.level import shop_gun_holder
 from levelgen.props import PROPS, TEMPLATES as PROP_TEMPLATES
 from levelgen.rig import gun_rig, rope_projectile
 
@@ -25,6 +26,7 @@ def main():
     for name, make in MODELS.items():
         write(f"{GUNS}/{name}.json", make(), "A gun model of the catalogue. Made by tools/make_levels.py.")
     menus.write_templates()
+    write(f"{TEMPLATES}/menus/ShopGunHolder.json", shop_gun_holder(), "The holder of a shop gun preview. Made by tools/make_levels.py.")
     walls.write_templates()
     write(f"{TEMPLATES}/player/RopeProjectile.json", rope_projectile(), "A pooled rope projectile. Made by tools/make_levels.py.")
     for name, make in EFFECTS.items():

@@ -43,12 +43,19 @@ namespace {
 constexpr Part kPreferredParts[] = {Part::Head, Part::Body, Part::Root};
 constexpr Part kAgainstWallParts[] = {Part::Body, Part::Root, Part::Head};
 
+// What a player aims at with --bot-touch: the middle of the body, the head when the body is
+// off the screen.
+constexpr Part kTouchedParts[] = {Part::Body, Part::Head};
+
 // The menu buttons the bot taps, by object name.
 constexpr std::string_view kPlayButton = "PlayButton";
 constexpr std::string_view kClaimCoinsButton = "ClaimButton";
 constexpr std::string_view kClaimGunButton = "ClaimGunButton";
 constexpr std::string_view kRetryButton = "RetryButton";
 constexpr std::string_view kSkipLevelButton = "SkipLevelButton";
+// Panels that pop up over the menus: the random item panel's pick, the gift panel's claim.
+constexpr std::string_view kPickButton = "PickButton";
+constexpr std::string_view kClaimGiftButton = "ClaimGiftButton";
 constexpr std::string_view kSuperPowerButton = "SuperPowerButton";
 // The start-up question about play statistics: the bot keeps them off.
 constexpr std::string_view kTrackingNoButton = "TrackingNoButton";
@@ -76,19 +83,10 @@ RopeGun* activeGun() {
 
 bool Bot::aimPoint(const Vec3& target, Vec2& screen) const {
     Camera* cam = Camera::main();
-    RopeGun* gun = activeGun();
-    if (!cam || !gun) return false;
-    // The gun turns its forward axis toward the world point kAimDepth in front of the camera
-    // under the pointer; find that point on the line from the gun to the target.
-    const Vec3 gunPos = gun->transform()->position();
-    const Vec3 camPos = cam->transform()->position();
-    const Vec3 camFwd = cam->transform()->forward();
-    const Vec3 dir = math::normalized(target - gunPos);
-    const float along = glm::dot(dir, camFwd);
-    if (along < 0.05f) return false; // behind or beside the camera
-    const float s = (kAimDepth - glm::dot(gunPos - camPos, camFwd)) / along;
-    const Vec3 aim = gunPos + dir * s;
-    const Vec3 p = cam->worldToScreenPoint(aim);
+    if (!cam || !activeGun()) return false;
+    // The gun aims at the scene point under the pointer, so the point to hold is where the
+    // target is drawn.
+    const Vec3 p = cam->worldToScreenPoint(target);
     if (p.z <= 0) return false;
     if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(Screen::width()) || p.y > static_cast<float>(Screen::height()))
         return false;
@@ -140,6 +138,39 @@ Transform* Bot::chooseTarget() {
             break;
         }
     }
+    return part_.get();
+}
+
+Transform* Bot::chooseOnScreen() {
+    Camera* cam = Camera::main();
+    enemy_.reset();
+    part_.reset();
+    prop_.reset(); // a person aims at the characters, not at what might hurt them
+    if (!cam) return nullptr;
+    const Vec3 eye = cam->transform()->position();
+    Enemy* best = nullptr;
+    RigidBody* bestPart = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    findObjectsOfType(enemies_);
+    for (Enemy* e : enemies_) {
+        // What a player sees: a standing character drawn on the screen (not hidden, not down).
+        if (e->dead || e->isHostage || e->gameObject()->layer == kHiddenEnemyLayer) continue;
+        for (Part p : kTouchedParts) {
+            RigidBody* b = partEntry(e->rb, p);
+            Vec2 screen;
+            if (!b || !aimPoint(b->transform()->position(), screen)) continue;
+            const float d = math::distance(eye, b->transform()->position());
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = e;
+                bestPart = b;
+            }
+            break;
+        }
+    }
+    if (!best) return nullptr;
+    enemy_ = best;
+    part_ = bestPart->transform();
     return part_.get();
 }
 
@@ -254,6 +285,18 @@ bool Bot::hostageInLineOfFire(const Vec3& target) const {
     return false;
 }
 
+bool Bot::touchWhereTheHintAsks() {
+    const TutorialManager* tutorial = TutorialManager::instance.get();
+    if (!tutorial || !tutorial->isInTutorial) return false;
+    // A hint that waits for a shot with nobody in sight: a person taps the screen as it says,
+    // in the middle, where nothing of the HUD is.
+    const Vec2 middle(0.5f * static_cast<float>(Screen::width()), 0.55f * static_cast<float>(Screen::height()));
+    if (EventSystem::isPointerOverUI(middle)) return false;
+    press(true, middle);
+    holding_ = true;
+    return true;
+}
+
 Button* Bot::tappable(std::string_view name, Vec2& screen) {
     findObjectsOfType(buttons_);
     for (Button* b : buttons_) {
@@ -294,11 +337,17 @@ bool Bot::playMenus(float dt) {
         lostScene_ = Ref<Object>(menu);
         ++losses_[level];
     }
-    std::string_view wanted[3];
+    std::string_view wanted[5];
     int count = 0;
     wanted[count++] = kTrackingNoButton;
-    wanted[count++] = kPlayButton;
+    // Only reachable while their panel covers the screen, so they come first.
     if (!idle) {
+        wanted[count++] = kPickButton;
+        wanted[count++] = kClaimGiftButton;
+    }
+    wanted[count++] = kPlayButton;
+    const bool onlyPlay = idle || holdAt.has_value();
+    if (!onlyPlay) {
         if (menu && menu->FinishGame && menu->finishCode == UiManager::kLost)
             wanted[count++] = losses_[level] > retriesPerLevel ? kSkipLevelButton : kRetryButton;
         else
@@ -308,7 +357,7 @@ bool Bot::playMenus(float dt) {
     Vec2 at(0);
     for (int i = 0; i < count && !found; ++i) found = tappable(wanted[i], at);
     // The win panel's claim is looked for too once the gun offer is not up.
-    if (!found && !idle && menu && menu->FinishGame && menu->finishCode == UiManager::kWon)
+    if (!found && !onlyPlay && menu && menu->FinishGame && menu->finishCode == UiManager::kWon)
         found = tappable(kClaimCoinsButton, at);
     if (!found) {
         candidate_.reset();
@@ -401,9 +450,25 @@ void Bot::beforeFrame(float dt) {
     }
     if (!idle && playTutorial(dt)) return;
     if (playMenus(dt)) return;
+    if (holdAt) {
+        holdStill();
+        return;
+    }
     if (idle) return;
     if (tapSuperPowerWhenFull()) return;
     aimAndFire();
+}
+
+void Bot::holdStill() {
+    const GameManager* gm = GameManager::instance.get();
+    const bool playing = gm && gm->startGame && !gm->loseGame && !gm->pause;
+    if (playing && !holding_) {
+        press(true, *holdAt);
+        holding_ = true;
+    } else if (!playing && holding_) {
+        press(false, *holdAt);
+        holding_ = false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,7 +586,8 @@ void Bot::aimAndFire() {
     if (targetGone || sinceChoice_ >= retargetSeconds) {
         Ref<Enemy> previous = enemy_;
         Ref<Component> previousProp = prop_;
-        chooseTarget();
+        if (touch) chooseOnScreen();
+        else chooseTarget();
         sinceChoice_ = 0;
         // A new target: lift the finger for a frame, as a player would when switching.
         if (holding_ && (enemy_ != previous || prop_ != previousProp)) {
@@ -532,6 +598,7 @@ void Bot::aimAndFire() {
         }
     }
     Vec2 screen;
+    if (touch && !part_ && touchWhereTheHintAsks()) return;
     // Never fire while a hostage stands in the way; the next choice looks for a clear shot.
     if (part_ && aimPoint(part_->position(), screen) && !hostageInLineOfFire(part_->position())) {
         press(true, screen);

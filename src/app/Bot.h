@@ -4,13 +4,15 @@
 // injects that into Input; it reads the scene to choose targets and buttons but never calls the
 // game. On the menus it taps buttons where they are on the screen, once they have settled: play,
 // the win panel's claim, the lose panel's retry (or, after repeated losses, skip), the new-gun
-// offer's claim; it answers the start-up statistics question with no.
+// offer's claim, the random item panel's pick and the gift panel's claim; it answers the
+// start-up statistics question with no.
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,11 @@ public:
     float maxRange = 45.0f;
     // Only press play, never aim or tap anything else.
     bool idle = false;
+    // Play as a person does: touch the nearest character on the screen where it is drawn,
+    // knowing nothing of stops or of the gun.
+    bool touch = false;
+    // --hold: press play, then keep the finger down at this point while the level plays.
+    std::optional<Vec2> holdAt;
     // How long a button must stay visible, reachable and still before it is tapped.
     float settleSeconds = 0.6f;
     // Losses of one level after which the lose panel's skip is tapped instead of retry.
@@ -67,9 +74,16 @@ private:
     // The rig travels toward a tutorial step that will play.
     bool stepAhead();
     void aimAndFire();
+    // --hold: the finger rests at holdAt whenever the level is in play.
+    void holdStill();
     // The screen point to hold so that the gun, aiming through it, points at `target`.
     bool aimPoint(const Vec3& target, Vec2& screen) const;
+    // The target of the next shots: with scene knowledge (nearest threat, stop first) ...
     Transform* chooseTarget();
+    // ... or as a person sees it (the character drawn nearest, --bot-touch).
+    Transform* chooseOnScreen();
+    // --bot-touch under a tutorial hint with nobody to shoot: the finger goes down mid-screen.
+    bool touchWhereTheHintAsks();
 
     // --- Props and hostages ---
     // A barrel (or a chandelier) with a crowd of enemies within its reach, the bigger crowd

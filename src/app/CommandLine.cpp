@@ -61,11 +61,14 @@ std::string CommandLine::usage() {
            "  --screenshot-when NAME[+S]\n"
            "                      take it S seconds after an object named NAME first shows\n"
            "  --unfocus-at S      the window loses the focus after S seconds (the game pauses)\n"
-           "  --hold X,Y          hold the primary pointer at screen point X,Y (pixels from the\n"
-           "                      bottom-left corner)\n"
+           "  --hold X,Y          press play, then hold the primary pointer at screen point X,Y\n"
+           "                      (pixels from the bottom-left corner) while the level plays\n"
            "  --window WxH        window size (default 540x960, portrait 9:16)\n"
            "  --bot               let the built-in bot play through the pointer\n"
            "  --bot-idle          press play and never touch the screen again\n"
+           "  --bot-touch         like --bot, but it touches the nearest character where it is\n"
+           "                      drawn on the screen, as a person does\n"
+           "  --ui-walk NAME      tap through the menus first (walks: shop), then let the bot play\n"
            "  --bench             print frame-time figures at exit\n"
            "  --fixed-step        step fixed 60 Hz frames in a window too (headless runs always do)\n"
            "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
@@ -94,6 +97,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.bot = true;
         } else if (a == "--bot-idle") {
             cl.botIdle = true;
+        } else if (a == "--bot-touch") {
+            cl.botTouch = true;
         } else if (a == "--bench") {
             cl.bench = true;
         } else if (a == "--fixed-step") {
@@ -169,6 +174,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                 else if (a == "--save-dir") cl.saveDir = std::string(*v);
                 else cl.screenshot = std::string(*v);
             }
+        } else if (a == "--ui-walk") {
+            if (auto v = value(a)) cl.uiWalk = std::string(*v);
         } else if (a == "--hold") {
             if (auto v = value(a)) {
                 const auto comma = v->find(',');
@@ -194,7 +201,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.errors.push_back("unknown option " + std::string(a));
         }
     }
-    if (cl.bot && cl.botIdle) cl.errors.push_back("--bot and --bot-idle exclude each other");
+    if (int(cl.bot) + int(cl.botIdle) + int(cl.botTouch) + int(cl.hold.has_value()) > 1)
+        cl.errors.push_back("--bot, --bot-idle, --bot-touch and --hold exclude each other");
     if (cl.level && cl.levels) cl.errors.push_back("--level and --levels exclude each other");
     if (!cl.screenshotWhen.empty() && cl.screenshot.empty()) cl.errors.push_back("--screenshot-when needs --screenshot FILE");
     return cl;

@@ -29,6 +29,8 @@ struct CommandLine {
     std::optional<std::pair<int, int>> window;   // window size in points (default 540 x 960)
     bool bot = false;
     bool botIdle = false;
+    std::string uiWalk;                   // a scripted walk through the menus before the bot plays
+    bool botTouch = false;                // the bot touches what it sees, as a person does
     bool bench = false;
     bool fixedStep = false;               // windowed runs step fixed 60 Hz frames, not real time
     // Lines below this level are not printed: by default warnings, errors and the result lines

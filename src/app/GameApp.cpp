@@ -86,12 +86,12 @@ void GameApp::followLevels() {
             if (r.level == options_.levels->second &&
                 (r.outcome == GameSession::Outcome::Won || r.nextLevel != r.level))
                 stop_ = true;
-    } else if (!presentation_ || options_.bot || options_.botIdle) {
+    } else if (!presentation_ || botPlays()) {
         // One level: the run ends when its scene is left, or when nobody leaves it.
         if (!done.empty()) stop_ = true;
     }
     if (session_.outcome() != GameSession::Outcome::Playing && session_.secondsSinceFinish() >= kIdleAfterFinish &&
-        (!presentation_ || options_.bot || options_.botIdle)) {
+        (!presentation_ || botPlays())) {
         stop_ = true;
         stoppedInLevel_ = true;
     }
@@ -132,7 +132,9 @@ bool GameApp::screenshotDue() {
 }
 
 void GameApp::step(float dt) {
-    if (options_.bot || options_.botIdle) bot_.beforeFrame(dt);
+    // A scripted walk through the menus has the pointer first; the bot plays once it is done.
+    const bool walking = !options_.uiWalk.empty() && walk_.beforeFrame(dt);
+    if (!walking && botPlays()) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     runtime_->tick(dt);
@@ -193,8 +195,15 @@ int GameApp::run() {
     // The level chosen on the command line is played, not the saved one (its start comes with
     // the first frame; later scenes are caught as they load, in followLevels).
     if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
-    if (options_.hold) Input::setPointer(true, {options_.hold->first, options_.hold->second});
+    // --hold goes through the bot's injection like every other pointer the run drives, in a
+    // window or headless: it presses play, then the finger rests at the point.
+    if (options_.hold) bot_.holdAt = Vec2(options_.hold->first, options_.hold->second);
     if (options_.botIdle) bot_.idle = true;
+    if (options_.botTouch) bot_.touch = true;
+    if (!options_.uiWalk.empty() && !walk_.start(options_.uiWalk)) {
+        log::error("no ui walk named \"{}\"", options_.uiWalk);
+        return 1;
+    }
 #if defined(__EMSCRIPTEN__)
     // In the page the bot's finger is a touch on the canvas, like a phone player's.
     if (presentation_) bot_.finger = [](bool down, Vec2 at) { return dispatchPageTouch(down, at.x, at.y); };
@@ -212,6 +221,7 @@ int GameApp::run() {
 }
 
 int GameApp::finish(int code) {
+    if (walk_.failed()) code = 1;
     // Read before quitting: the level's scene goes with it.
     const std::vector<std::string> closing = closingLines();
     runtime_->quit();

@@ -4,6 +4,7 @@
 
 #include "app/BenchStats.h"
 #include "app/Bot.h"
+#include "app/UiWalk.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 
@@ -30,6 +31,8 @@ private:
     // The levels named by --level / --levels are in the build list (else usage text on stderr).
     bool levelsExist() const;
     bool limitReached() const;
+    // The bot drives the pointer (--bot, --bot-idle, --bot-touch, --hold).
+    bool botPlays() const { return options_.bot || options_.botIdle || options_.botTouch || options_.hold; }
     // One frame of the runtime (and the bench figures when asked for).
     void step(float dt);
     void runHeadless();
@@ -57,6 +60,7 @@ private:
     BenchStats bench_;
     GameSession session_;
     Bot bot_;
+    UiWalk walk_;
     bool stop_ = false;          // the run has played what it was asked to
     bool stoppedInLevel_ = false; // ... and stopped inside a finished level nobody left
     double shownAt_ = -1;        // when the object of --screenshot-when first showed

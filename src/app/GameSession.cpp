@@ -2,6 +2,9 @@
 
 #include "level/GX_LevelInfo.h"
 #include "menus/UiManager.h"
+#include "platform/core/GameObject.h"
+#include "weapon/GunMovement.h"
+#include "weapon/RopeGun.h"
 #include "platform/core/Runtime.h"
 
 #include <cstdio>
@@ -23,8 +26,12 @@ bool GameSession::afterFrame() {
         finishSeconds_ = -1;
         outcome_ = Outcome::Playing;
         startCoins_ = -1;
+        shots_ = 0;
+        gun_.reset();
+        gunShotsSeen_ = 0;
         changed = true;
     }
+    countShots();
     level_ = levelNumber();
     if (const UiManager* menu = UiManager::instance.get()) {
         if (startCoins_ < 0 && menu->InitComplete) startCoins_ = menu->coin;
@@ -35,6 +42,18 @@ bool GameSession::afterFrame() {
         if (outcome_ != Outcome::Playing) finishSeconds_ = secondsInScene_;
     }
     return changed;
+}
+
+void GameSession::countShots() {
+    GunMovement* rig = GunMovement::instance.get();
+    RopeGun* gun = rig && rig->gameObject()->activeInHierarchy() ? rig->gameObject()->getComponentInChildren<RopeGun>(true) : nullptr;
+    if (!gun) return;
+    if (gun_ != Ref<RopeGun>(gun)) {
+        gun_ = gun;
+        gunShotsSeen_ = 0;
+    }
+    shots_ += gun->shotCount - gunShotsSeen_;
+    gunShotsSeen_ = gun->shotCount;
 }
 
 GameSession::Outcome GameSession::outcome() const {
@@ -54,6 +73,7 @@ GameSession::LevelResult GameSession::current() const {
     r.outcome = outcome_;
     r.seconds = finishSeconds();
     r.coinsPaid = startCoins_ >= 0 ? lastCoins_ - startCoins_ : 0;
+    r.shots = shots_;
     return r;
 }
 
@@ -64,16 +84,18 @@ std::vector<GameSession::LevelResult> GameSession::takeNew() {
 }
 
 std::string GameSession::describe(const LevelResult& r) {
-    char buf[128];
+    char buf[160];
     switch (r.outcome) {
     case Outcome::Won:
-        std::snprintf(buf, sizeof buf, "result: won level %d in %.1f s, paid %d coins", r.level, r.seconds, r.coinsPaid);
+        std::snprintf(buf, sizeof buf, "result: won level %d in %.1f s, paid %d coins, fired %d shots", r.level, r.seconds,
+                      r.coinsPaid, r.shots);
         break;
     case Outcome::Lost:
-        std::snprintf(buf, sizeof buf, "result: lost level %d in %.1f s, paid %d coins", r.level, r.seconds, r.coinsPaid);
+        std::snprintf(buf, sizeof buf, "result: lost level %d in %.1f s, paid %d coins, fired %d shots", r.level, r.seconds,
+                      r.coinsPaid, r.shots);
         break;
     case Outcome::Playing:
-        std::snprintf(buf, sizeof buf, "result: unfinished level %d after %.1f s", r.level, r.seconds);
+        std::snprintf(buf, sizeof buf, "result: unfinished level %d after %.1f s, fired %d shots", r.level, r.seconds, r.shots);
         break;
     }
     return buf;

@@ -2,12 +2,15 @@
 // Follows the play of level scenes for the application: how each level ended, how long it took
 // and how many coins its finish paid. It only watches: the menus and the bot drive the game.
 
+#include "platform/core/Object.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace rr {
 
+class RopeGun;
 class Scene;
 
 class GameSession {
@@ -21,6 +24,7 @@ public:
         double seconds = 0;   // from the scene's start to the outcome
         int coinsPaid = 0;    // the balance when the scene was left minus the balance at its set-up
         int nextLevel = 0;    // the level whose scene came next (0 when it was not a level)
+        int shots = 0;        // projectiles the player's gun launched in the scene
     };
 
     // Call once per frame, after the runtime's tick. Returns true when a new scene became active.
@@ -42,7 +46,7 @@ public:
     const std::vector<LevelResult>& finished() const { return finished_; }
     std::vector<LevelResult> takeNew();
 
-    // "result: won level 3 in 41.2 s, paid 25 coins" and the like.
+    // "result: won level 3 in 41.2 s, paid 25 coins, fired 60 shots" and the like.
     static std::string describe(const LevelResult& r);
 
 private:
@@ -53,6 +57,11 @@ private:
     Outcome outcome_ = Outcome::Playing;
     int startCoins_ = -1;
     int lastCoins_ = 0;
+    // Shots of the scene: the active gun's count as last seen, added up across gun changes.
+    void countShots();
+    int shots_ = 0;
+    Ref<RopeGun> gun_;
+    int gunShotsSeen_ = 0;
     std::vector<LevelResult> finished_;
     std::size_t handedOver_ = 0;
 };

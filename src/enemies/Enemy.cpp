@@ -415,12 +415,23 @@ Sequence Enemy::Dead() {
     ExplodeAllPartBaloons({Ref<GameObject>(gameObject())});
     CheckWeapon(0, 0);
     if (apr) apr->ActivateRagdoll();
+    StopTheWalk();
     startSequence(ToggleRigidbody(0, kPartTableSize, true, 6.8f));
     if (apr) apr->setEnabled(false);
     co_await wait(0.8f);
 
     ReportFallenOut();
     destroy(gameObject(), 15.0f);
+}
+
+void Enemy::StopTheWalk() {
+    // The walk drives the root's velocity; left with it, a limp body slides on upright for a
+    // second and reads as still walking. Falling and being thrown keep their own motion.
+    for (Part p : {Part::Root, Part::Body})
+        if (RigidBody* b = partEntry(rb, p)) {
+            const Vec3 v = b->velocity();
+            b->setVelocity(Vec3(0, v.y, 0));
+        }
 }
 
 void Enemy::ReportFallenOut() {

@@ -117,6 +117,8 @@ public:
     // taken off its stop. The death sequence ends with it; the kill volume calls it for a
     // character it switches off, whose death sequence that stops.
     void ReportFallenOut();
+    // Takes the walk's speed out of a body that goes limp.
+    void StopTheWalk();
     // Whether `part` is the character itself or one of its parts still joined to it: a limb
     // part whose chain has lost a joint on the way to it has come off, as has a weapon.
     bool HoldsPart(const GameObject* part) const;

@@ -6,6 +6,9 @@
 #include "level/GX_LevelInfo.h"
 #include "level/GameManager.h"
 #include "level/TutorialManager.h"
+#include "menus/GiftPanelManager.h"
+#include "menus/RandomGunManager.h"
+#include "menus/ShopManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -306,6 +309,10 @@ void UiManager::CheckCoinShop() {
 
 void UiManager::refreshCoinTexts() {
     if (Text* t = CoinUITxt.get()) t->text = std::to_string(coin);
+    if (ShopManager* shop = ShopManager::Instance.get())
+        if (Text* t = shop->CoinText.get()) t->text = std::to_string(coin);
+    if (GiftPanelManager* gift = GiftPanelManager::Instance.get())
+        if (Text* t = gift->CoinHolderTXT.get()) t->text = std::to_string(coin);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -606,14 +613,15 @@ void UiManager::countUpCoins(int c) {
 }
 
 Sequence UiManager::AnimateCoin(int c, int status, bool shop, bool justShowTheCoinsThanks, bool baloonGift) {
-    (void)shop; // the shop's own coin text comes with the shop
     CoinCollecting = true;
     refreshCoinTexts();
+    const Color green = Color::fromHex(0x45d16b);
     if (Text* t = CoinUITxt.get()) {
-        const Color green = Color::fromHex(0x45d16b);
         tween::color(t, green, 1.0f).setLoops(2, LoopType::Yoyo);
         tween::color(t, green, 0.5f).setLoops(2, LoopType::Yoyo);
     }
+    if (status == kCoinsThenUnblock && shop && ShopManager::Instance)
+        if (Text* t = ShopManager::Instance->CoinText.get()) tween::color(t, green, 0.5f).setLoops(2, LoopType::Yoyo);
     countUpCoins(c);
     int n = coinLen;
     if (c < kFewCoins) n /= 2;
@@ -646,7 +654,8 @@ Sequence UiManager::delayFinish(int status) {
     case kExtraCoinsThenNextLevel: OnFinishBtnClick(true); break;
     case kCoinsThenUnblock: showPanel(kBlockPanel, false); break;
     case kCoinsThenCloseGift:
-        // The gift panel's own close comes with the gift panel; the level goes on.
+        if (kGiftPanel < static_cast<int>(UiPanel.size()) && UiPanel[kGiftPanel])
+            if (auto* gift = UiPanel[kGiftPanel]->gameObject()->getComponent<GiftPanelManager>()) gift->OffThis();
         OnFinishBtnClick(true);
         break;
     default: break;
@@ -767,7 +776,13 @@ void UiManager::DelayRndItemPanel() {
     const GX_LevelInfo* info = GX_LevelInfo::instance.get();
     if (!playBtn || !playBtn->activeSelf() || panelShown(kShopPanel) || panelShown(kFurtherPanel)) return;
     if (!info || !info->showRandomPanel) return;
-    // The random item panel (its roulette and prizes) is not in the game yet: nothing to offer.
+    RandomGunManager* panel = RandomItemPanel.get();
+    if (panel && panel->CheckVisibale()) {
+        panel->gameObject()->setActive(true);
+    } else {
+        // Fewer than three prizes to offer: the panel stays hidden.
+        showPanel(kBlockPanel, false);
+    }
 }
 
 RR_REGISTER_COMPONENT(UiManager, t) {
@@ -776,6 +791,7 @@ RR_REGISTER_COMPONENT(UiManager, t) {
     t.field("UiPanel", &UiManager::UiPanel);
     t.field("_startPanelBtns", &UiManager::_startPanelBtns);
     t.field("_gamePlayBtns", &UiManager::_gamePlayBtns);
+    t.field("RandomItemPanel", &UiManager::RandomItemPanel);
     t.field("soundUI", &UiManager::soundUI);
     t.field("trackingUI", &UiManager::trackingUI);
     t.field("vibrateUI", &UiManager::vibrateUI);

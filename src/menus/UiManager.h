@@ -20,6 +20,7 @@ class GameManager;
 class GunMovement;
 class GX_SuperPowerData;
 class Image;
+class RandomGunManager;
 class RopeGun;
 class Slider;
 class Text;
@@ -68,6 +69,7 @@ public:
     std::vector<Ref<Transform>> UiPanel;        // the screen panels by index (Panel)
     std::vector<Ref<Button>> _startPanelBtns;   // start-screen buttons; entries 0 and 5 pulse
     std::vector<Ref<Button>> _gamePlayBtns;     // HUD buttons; entry 1 is the super power button
+    Ref<RandomGunManager> RandomItemPanel;      // the random item panel of the start screen
     Ref<Image> soundUI;                         // the two setting switches
     Ref<Image> vibrateUI;
     Ref<Image> trackingUI;                      // the stats switch (opens with the two above)

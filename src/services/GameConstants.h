@@ -1,7 +1,7 @@
 #pragma once
 // Numbers the game shares between files, named once here: the layers that show and hide enemy
-// characters, the depth at which the gun aims, and the tween ids, with which a tween started in
-// one place is killed, paused or played in another.
+// characters, and the tween ids, with which a tween started in one place is killed, paused or
+// played in another.
 
 namespace rr {
 
@@ -9,10 +9,6 @@ namespace rr {
 // assets/project.json names them "Enemy" and "HiddenEnemy".
 inline constexpr int kShownEnemyLayer = 26;
 inline constexpr int kHiddenEnemyLayer = 29;
-
-// The gun turns toward the world point this far in front of the main camera under the pointer;
-// the bot, which holds the pointer, finds its screen point the same way.
-inline constexpr float kAimDepth = 10.0f;
 
 // Tween ids in use.
 namespace tween_id {

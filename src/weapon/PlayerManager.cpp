@@ -23,6 +23,9 @@ constexpr const char* kFireDelayKey = "qzTarnwickPlayerGunFireDelay";
 constexpr const char* kPowerKey = "qzTarnwickPlayerGunPower";
 constexpr const char* kProjectileIdKey = "qzTarnwickPlayerProjectileID";
 constexpr const char* kPlayerIdKey = "qzTarnwickPlayerID";
+// The gun picked in the shop. "qzTarnwickPlayerID" cannot say it: every level's random gun is
+// saved there too.
+constexpr const char* kShopGunKey = "qzTarnwickShopGunID";
 
 RopeGun* gunOf(GunMovement* rig) {
     return rig ? rig->gameObject()->getComponentInChildren<RopeGun>(true) : nullptr;
@@ -48,7 +51,14 @@ void PlayerManager::Init() {
     PlayerLevel = 1;
     PlayerProjectiles[0] = true;
     readSavedLoadout();
-    TakeRandomGun();
+    if (const int chosen = chosenGun(); chosen >= 0) {
+        // The player's pick from the shop beats the level's random gun.
+        ChangePlayerGun(chosen);
+        if (RopeGun* gun = gunOf(GetCurrentGun())) gun->AddRope();
+        SelectSuperPower();
+    } else {
+        TakeRandomGun();
+    }
     if (GameManager* gm = GameManager::instance.get()) gm->UpdateColor(PlayerProjectiles);
     if (UiManager* menu = UiManager::instance.get()) menu->CheckCartChance();
 }
@@ -102,6 +112,20 @@ void PlayerManager::selectGun(int id, bool save) {
 }
 
 void PlayerManager::ChangePlayerGun(int GunID) { selectGun(GunID, true); }
+void PlayerManager::ChoosePlayerGun(int GunID) {
+    if (GunID < 0 || GunID >= static_cast<int>(guns.size())) return;
+    ChangePlayerGun(GunID);
+    SaveStore::instance().save(kShopGunKey, GunID);
+}
+
+int PlayerManager::chosenGun() const {
+    SaveStore& store = SaveStore::instance();
+    if (!store.fileExists()) return -1;
+    const int id = store.loadInt(kShopGunKey).valueOr(-1);
+    if (id < 0 || id >= static_cast<int>(guns.size()) || !HasThisGun(id)) return -1;
+    return id;
+}
+
 void PlayerManager::JustSelectGun(int GunID) { selectGun(GunID, false); }
 
 GunMovement* PlayerManager::GetCurrentGun() const {
@@ -185,6 +209,7 @@ RR_REGISTER_COMPONENT(PlayerManager, t) {
     t.field("GunFireDelay", &PlayerManager::GunFireDelay);
     t.action("TakeRandomGun", static_cast<void (PlayerManager::*)()>(&PlayerManager::TakeRandomGun));
     t.action("ChangePlayerGun", &PlayerManager::ChangePlayerGun);
+    t.action("ChoosePlayerGun", &PlayerManager::ChoosePlayerGun);
     t.action("UpgradeGun", &PlayerManager::UpgradeGun);
 }
 

@@ -53,6 +53,9 @@ public:
     // A random rig of that type; when no rig has it, nothing changes.
     void TakeRandomGun(GunType type);
     void ChangePlayerGun(int GunID);
+    // The player's own pick in the shop: ChangePlayerGun, remembered so that the next levels
+    // start with this gun instead of a random one while it stays owned.
+    void ChoosePlayerGun(int GunID);
     void JustSelectGun(int GunID);
     GunMovement* GetCurrentGun() const;
     GameObject* GetPlayer() const;
@@ -66,6 +69,8 @@ public:
 
 private:
     void readSavedLoadout();
+    // The gun the player picked in the shop, when it is a rig of this level and owned; else -1.
+    int chosenGun() const;
     // Makes rig `id` the active one (saving it when asked) and points the camera and menu at it.
     void selectGun(int id, bool save);
 };

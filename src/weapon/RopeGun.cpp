@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/StateReset.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/scenefile/TypeRegistry.h"
@@ -94,15 +95,40 @@ void RopeGun::DetectMousePos() {
     if (Input::getMouseButton(0)) {
         if (EventSystem::isPointerOverUI()) return;
         coreIdle.pause();
-        if (Camera* cam = _camera ? _camera.get() : Camera::main()) {
-            const Vec2 p = Input::mousePosition();
-            const Vec3 target = cam->screenToWorldPoint(Vec3(p.x, p.y, kAimDepth));
-            transform()->lookAt(target);
-        }
+        if (_camera || Camera::main()) AimAt(AimPointUnder(Input::mousePosition()));
         Fire();
     } else if (Input::getMouseButtonUp(0)) {
         if (fakeBullet) fakeBullet->setActive(true);
         startSequence(DelayIdle());
+    }
+}
+
+Vec3 RopeGun::AimPointUnder(const Vec2& screen) const {
+    Camera* cam = _camera ? _camera.get() : Camera::main();
+    if (!cam) return transform()->position() + transform()->forward() * aimDistance;
+    const Ray ray = cam->screenPointToRay(screen);
+    RaycastHit hit;
+    if (Physics::raycast(ray.origin, ray.direction, aimDistance, hit, aimLayers, QueryTriggerInteraction::Ignore))
+        return hit.point;
+    return ray.origin + math::normalized(ray.direction) * aimDistance;
+}
+
+void RopeGun::AimAt(const Vec3& target) {
+    Transform* self = transform();
+    self->lookAt(target);
+    // The muzzle sits off the gun's pivot axis; shift the look point by that offset so the line
+    // the projectile leaves on (from the muzzle, along the muzzle's forward) meets the target.
+    // The offset turns with the gun, so a second pass takes up what the first one left.
+    Transform* muzzle = firePoint.get();
+    if (!muzzle) return;
+    const Vec3 pivot = self->position();
+    if (math::sqrMagnitude(target - pivot) <= math::sqrMagnitude(muzzle->position() - pivot)) return;
+    for (int pass = 0; pass < 2; ++pass) {
+        const Vec3 fwd = self->forward();
+        const Vec3 fromPivot = muzzle->position() - pivot;
+        const Vec3 sideways = fromPivot - fwd * glm::dot(fromPivot, fwd);
+        if (math::sqrMagnitude(sideways) < 1e-8f) return;
+        self->lookAt(target - sideways);
     }
 }
 
@@ -134,6 +160,7 @@ void RopeGun::Shoot(bool ignoreSuperPowers) {
     if (!projectile) return;
     if (firePoint) projectile->transform()->setPositionAndRotation(firePoint->position(), firePoint->rotation());
     projectile->setActive(true);
+    ++shotCount;
     Recoil();
     PlayShootSound();
     PlayerManager* loadout = PlayerManager::Instance.get();
@@ -194,6 +221,8 @@ RR_REGISTER_COMPONENT(RopeGun, t) {
     t.field("fakeBulletTransform", &RopeGun::fakeBulletTransform);
     t.field("defaultBulletSpeed", &RopeGun::defaultBulletSpeed);
     t.field("multiShotChance", &RopeGun::multiShotChance);
+    t.field("aimLayers", &RopeGun::aimLayers);
+    t.field("aimDistance", &RopeGun::aimDistance);
     t.action("SetupFireDelay", &RopeGun::SetupFireDelay);
 }
 

@@ -2,10 +2,17 @@
 // The rig's gun: while the pointer is held it turns toward the touched point and fires one pooled
 // projectile per fire delay from its muzzle, with recoil and the shot sound; released, it returns
 // to its rest pose and idles.
+//
+// The touched point is the scene point under the finger: the ray from the camera through the
+// pointer, cast against what a shot can hit. The gun sits below and beside the camera, so turning
+// toward a point at a fixed depth on that ray would send the shot over or past anything standing
+// farther away; aiming the muzzle's line at the hit point makes the rope hit what the finger
+// covers at every distance. Where the ray hits nothing (sky) the gun aims at the ray's far point.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
+#include "platform/scenefile/Assets.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -49,6 +56,8 @@ public:
     Ref<Transform> fakeBulletTransform; // where the bolt sits
     float defaultBulletSpeed = 3000; // speed given to every shot
     int multiShotChance = 0;         // kept by the scene format; nothing reads it
+    LayerMask aimLayers = LayerMask::everything(); // what the touch ray can land on
+    float aimDistance = 150;         // length of the touch ray; its end is the aim point over sky
 
     // --- Runtime state ---
     Ref<Transform> gunRecoil;        // the recoil pivot: child 0
@@ -63,6 +72,7 @@ public:
     Ref<GX_GunAnimations> gunAnimation;
     TweenHandle coreIdle;            // the return-to-rest tween
     Ref<GameObject> fakeBullet;      // the bolt made from fakeBulletBlueprint
+    int shotCount = 0;               // projectiles this gun has launched (run reports read it)
 
     void start() override;
     void update() override;
@@ -73,6 +83,11 @@ public:
     void PlayShootSound();
     void SetupFireDelay(float newFireDelay) { firedelay = newFireDelay; }
     void DoIdle();
+    // The world point the gun aims at for a pointer at `screen`: the first scene point under it
+    // (aimLayers, solid colliders only) within aimDistance, else the ray's end.
+    Vec3 AimPointUnder(const Vec2& screen) const;
+    // Turns the gun so that the muzzle's line of fire passes through `target`.
+    void AimAt(const Vec3& target);
 
 private:
     void Fire();

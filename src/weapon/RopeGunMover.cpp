@@ -3,6 +3,7 @@
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/ChainLinkRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scenefile/TypeRegistry.h"
@@ -40,9 +41,12 @@ void RopeGunMover::launch() {
     const PlayerManager* loadout = PlayerManager::Instance.get();
     if (gm && loadout && loadout->ProjectileId >= 0 && loadout->ProjectileId < static_cast<int>(gm->AllColor.size()))
         RopeColor = gm->AllColor[static_cast<std::size_t>(loadout->ProjectileId)];
-    // The links share one material, so every rope in flight takes the colour.
+    // The rope's first two link templates share their materials with every rope drawn from
+    // them, so every rope in flight takes the colour.
     if (!RopeRenderer.empty() && RopeRenderer[0])
-        if (Material* links = RopeRenderer[0]->sharedMaterial()) links->color = RopeColor;
+        if (const auto* chain = RopeRenderer[0]->gameObject()->getComponent<ChainLinkRenderer>())
+            for (std::size_t k = 0; k < 2 && k < chain->linkTemplates.size(); ++k)
+                if (Material* links = chain->linkTemplates[k].material.get()) links->color = RopeColor;
     for (std::size_t k = 0; k < TrailEffects.size() && k < 6; ++k)
         if (TrailEffects[k]) TrailEffects[k]->startColor = RopeColor;
     startSequence(ReturnAfter(2.0f));

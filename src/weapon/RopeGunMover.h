@@ -20,7 +20,7 @@ public:
     // --- Level data (scene-file fields) ---
     float speed = 3000;                         // flight speed factor: units per second = speed * 0.02
     std::vector<TemplateRef> LockedRope;        // stuck-nail models; entry 0 is planted in walls
-    std::vector<Ref<MeshRenderer>> RopeRenderer; // entry 0 draws the rope's links
+    std::vector<Ref<MeshRenderer>> RopeRenderer; // entry 0's object carries the rope's chain-link renderer
     Ref<GameObject> SuperPowerParicle;          // switched off at every launch
     Ref<GameObject> SpecialPowerParticle;       // switched on at every launch
     std::vector<Ref<ParticleSystem>> TrailEffects; // tinted with the rope colour at every launch

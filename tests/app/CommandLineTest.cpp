@@ -1,4 +1,4 @@
-// The command line: how much a run prints.
+// The command line: how much a run prints, and what drives the pointer.
 
 #include "app/CommandLine.h"
 
@@ -39,6 +39,25 @@ TEST(CommandLineTest, TheConsoleIsQuietUnlessAskedForMore) {
     }
     EXPECT_NE(CommandLine::usage().find("--verbose"), std::string::npos);
     EXPECT_NE(CommandLine::usage().find("--log-level"), std::string::npos);
+}
+
+// One thing drives the pointer: the bot in one of its ways, or a finger held at a point.
+TEST(CommandLineTest, OnePointerDriverAtATime) {
+    const CommandLine touch = parse({"--headless", "--bot-touch"});
+    EXPECT_TRUE(touch.errors.empty());
+    EXPECT_TRUE(touch.botTouch);
+    const CommandLine hold = parse({"--headless", "--hold", "270,480"});
+    ASSERT_TRUE(hold.errors.empty());
+    ASSERT_TRUE(hold.hold.has_value());
+    EXPECT_EQ(*hold.hold, std::make_pair(270.0f, 480.0f));
+    for (const auto& both : {std::vector<const char*>{"--bot", "--bot-touch"}, std::vector<const char*>{"--bot-idle", "--bot"},
+                             std::vector<const char*>{"--hold", "1,2", "--bot-touch"},
+                             std::vector<const char*>{"--bot-idle", "--hold", "1,2"}}) {
+        const CommandLine cl = parse(both);
+        ASSERT_EQ(cl.errors.size(), 1u) << both.front() << " " << both.back();
+        EXPECT_NE(cl.errors[0].find("exclude each other"), std::string::npos) << cl.errors[0];
+    }
+    EXPECT_NE(CommandLine::usage().find("--bot-touch"), std::string::npos);
 }
 
 } // namespace

@@ -32,6 +32,7 @@ def praise(name, text, colour):
         comp("Canvas", renderMode="WorldSpace"),
         comp("RectTransform", sizeDelta=[700, 180]),
         comp("AutoDeactivate", seconds=1.2),
+        comp("PraiseText", screenShare=0.45),
     ], children=[label])
 
 

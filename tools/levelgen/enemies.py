@@ -80,8 +80,22 @@ BALLOON_HEX = {"Balloon": "#ff6fb5", "BalloonYellow": "#ffd43b", "BalloonCyan": 
 
 
 def crown():
+    """A big gold crown with five points: the boss reads as the boss from the far end of a stop."""
+    points = [obj(f"Point {k}", [0.17 * math.sin(math.radians(72 * k)), 0.2, 0.17 * math.cos(math.radians(72 * k))],
+                  [0, 72 * k, 45], [0.09, 0.09, 0.05], [mr("box", "Crown")], layer="Enemy") for k in range(5)]
     return [{"path": "APR_Head", "children": [
-        obj("Crown", [0, 0.22, 0], scale=[0.28, 0.12, 0.28], comps=[mr("cylinder", "Crown")], layer="Enemy")]}]
+        obj("Crown", [0, 0.24, 0], layer="Enemy", children=[
+            obj("Band", scale=[0.4, 0.09, 0.4], comps=[mr("cylinder", "Crown")], layer="Enemy")] + points)]}]
+
+
+def health_bar():
+    """The bar over the boss's head: a dark back and the red fill the boss's hit points shrink.
+    Its sizes are in the boss's scaled space."""
+    return obj("HealthBar", comps=[comp("BossHealthBar", fill="#bossFill", height=0.75)], layer="Enemy", children=[
+        obj("Back", scale=[0.62, 0.12, 0.02], comps=[mr("box", "HealthBack", castShadows=False)], layer="Enemy"),
+        obj("Fill", [0, 0, -0.015], scale=[0.58, 0.085, 0.02], comps=[mr("box", "HealthFill", castShadows=False)],
+            layer="Enemy", id="bossFill"),
+    ])
 
 
 def falling_sound():
@@ -96,6 +110,8 @@ ENEMY_KINDS = {
         {"path": "APR_RightHand", "children": [weapon_holder()]}]),
     "EnemyBalloon": lambda: enemy_kind("Balloon Rider", "Balloon", "EnemyPurple",
                                        children=balloon_bunch(["Balloon", "BalloonYellow", "BalloonCyan"])),
-    "EnemyBoss": lambda: enemy_kind("Boss", "Boss", "BossRed", scale=1.3, extra_components=[
-        comp("BossActions", MyTransform="#body", MaxDistanceToJump=9)], extra_overrides=crown()),
+    # Half as tall again as a grunt and then some, crowned, with its health over its head.
+    "EnemyBoss": lambda: enemy_kind("Boss", "Boss", "BossRed", scale=1.75, extra_components=[
+        comp("BossActions", MyTransform="#body", MaxDistanceToJump=9)], extra_overrides=crown(),
+        children=[health_bar()]),
 }

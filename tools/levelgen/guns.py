@@ -2,7 +2,7 @@
 that each reads as a different weapon, and the catalogue records every level's loadout holds.
 A rig is built per gun and skin, in this order, so gun ids are: 0 Crossbow (wood), 1 Crossbow
 (royal), 2 Blaster, 3 Harpoon, 4 Rope Cannon."""
-from scenegen import comp, mr, obj
+from scenegen import comp, instance, mr, obj
 
 GUNS = "assets/templates/guns"
 
@@ -68,8 +68,19 @@ def fake_bolt():
     ])
 
 
+# Where each model's middle lies along its length (after its own scale): the shop's preview
+# turns the model about this point.
+MODEL_MIDDLE = {"Crossbow": 0.11, "Blaster": 0.34, "Harpoon": 0.2, "RopeCannon": 0.17}
+
+
+def shop_model(name):
+    """The shop's 3D preview of a gun: its model, centred on the preview's turning axis."""
+    return lambda: obj(f"Shop{name}", children=[instance(name, "Model", [0, 0, -MODEL_MIDDLE[name]])])
+
+
 MODELS = {"Crossbow": crossbow, "Blaster": blaster, "Harpoon": harpoon, "RopeCannon": rope_cannon,
           "FakeBolt": fake_bolt}
+MODELS.update({f"Shop{name}": shop_model(name) for name in MODEL_MIDDLE})
 
 
 def skin(name, materials):
@@ -78,19 +89,22 @@ def skin(name, materials):
 
 # The catalogue, in catalogue order.
 CATALOGUE = [
-    {"gunName": "Crossbow", "type": "Crossbow", "blueprint": "Crossbow", "sprite": "gun_crossbow",
+    {"gunName": "Crossbow", "type": "Crossbow", "blueprint": "Crossbow", "shop3Dblueprint": "ShopCrossbow", "sprite": "gun_crossbow",
      "skins": [skin("Skin-Wood", ["Gun"]), skin("Skin-Royal", ["GunPurple"])],
      "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1], "firePointPosition": [0, 0.06, 0.95]},
-    {"gunName": "Blaster", "type": "Nerf", "blueprint": "Blaster", "sprite": "gun_blaster",
+    {"gunName": "Blaster", "type": "Nerf", "blueprint": "Blaster", "shop3Dblueprint": "ShopBlaster", "sprite": "gun_blaster",
      "skins": [skin("Skin-Orange", ["BlasterOrange"])],
      "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1], "firePointPosition": [0, 0.08, 0.9]},
-    {"gunName": "Harpoon", "type": "Other", "blueprint": "Harpoon", "sprite": "gun_harpoon",
+    {"gunName": "Harpoon", "type": "Other", "blueprint": "Harpoon", "shop3Dblueprint": "ShopHarpoon", "sprite": "gun_harpoon",
      "skins": [skin("Skin-Teal", ["HarpoonTeal"])],
      "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1], "firePointPosition": [0, 0.04, 1.05]},
-    {"gunName": "Rope Cannon", "type": "Other", "blueprint": "RopeCannon", "sprite": "gun_cannon", "isLegendary": True,
+    {"gunName": "Rope Cannon", "type": "Other", "blueprint": "RopeCannon", "shop3Dblueprint": "ShopRopeCannon", "sprite": "gun_cannon", "isLegendary": True,
      "skins": [skin("Skin-Red", ["CannonRed"])],
      "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1], "firePointPosition": [0, 0.08, 0.85]},
 ]
 
 # The id of the Rope Cannon's rig: what the boss level offers.
 ROPE_CANNON_ID = 4
+
+# The rope colours by projectile id (GameManager.AllColor), shown by the shop's rope grid.
+ROPE_COLOURS = ["#ffcc33", "#ff5a5f", "#4d9dff", "#7cf07c", "#b36bff", "#ff9f1c", "#42e0e0", "#ffffff"]

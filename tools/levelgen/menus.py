@@ -11,6 +11,8 @@ badge and coins stays above the win and lose panels, so coins are seen landing),
 screens opened over it, the flying coins and, last, the input blocker."""
 from scenegen import comp, obj, write
 
+from levelgen.guns import ROPE_COLOURS
+
 MENUS = "assets/templates/menus"
 
 C = [0.5, 0.5]
@@ -69,7 +71,8 @@ def label(text, size, color="#ffffff", outline=INK, pos=(0, 6), **f):
 
 def button(name, rt, colour, clicks, children=(), sprite="button", id=None, active=True, scale=None, **imgf):
     # Round buttons carry their lip in the sprite; a rectangular shadow would square them off.
-    comps = [rt, img(sprite, colour, **imgf), comp("Button", onClick=clicks)]
+    # Every menu button squashes, clicks and taps the haptics when pressed.
+    comps = [rt, img(sprite, colour, **imgf), comp("Button", onClick=clicks), comp("ButtonClick")]
     if sprite in ("button", "pill"):
         comps.append(shadow(-10, 12))
     o = obj(name, comps=comps,
@@ -287,15 +290,218 @@ def pause_panel():
     ], id="pausePanel")
 
 
-def screen(name, title, colour, back_calls, id, extra=()):
-    """A full screen with a title and a back button: the shop, upgrade, gift and random item
-    screens, whose contents come with their own features."""
-    return obj(name, active=False, id=id, comps=[stretch(), img(None, colour)], children=[
-        ribbon(title, RED, pos=(0, 560)),
-        obj("Soon", comps=[rect(C, None, C, (900, 120), (0, 0)), txt("COMING SOON", 70, "#ffffff", INK, 0.12)]),
-        *extra,
-        button("BackButton", rect(BOTTOM, None, C, (520, 160), (0, 260)), "#ffffff", back_calls,
-               [label("BACK", 80, INK, "#ffffff", width=0)]),
+# ---------------------------------------------------------------------------------------------
+# The shop, the upgrade screen, the gift panel and the random item panel.
+
+SHOP_GUN_PRICE = 250
+SHOP_ROPE_PRICE = 150
+UPGRADE_PRICE = 100
+FREE_COINS = 150
+
+
+def price_tag(amount, size=60, pos=(0, 0), ink=GREEN_DARK):
+    return obj("Price", comps=[rect(C, None, C, (240, 80), pos)], children=[
+        icon("coin", size, (-60, 0)),
+        obj("Amount", comps=[rect(C, None, C, (160, 80), (30, 2)), txt(str(amount), size, "#ffffff", ink, 0.12)])])
+
+
+def back_button(target, method, component, pos=(100, -130)):
+    return button("BackButton", rect([0, 1], None, C, (140, 140), pos), "#ffffff", [call(target, method, component=component)],
+                  [icon("back", 80, color=INK)], sprite="circle")
+
+
+def coin_counter(name, text_id, pos=(-36, -130)):
+    return obj(name, comps=[rect([1, 1], None, [1, 0.5], (300, 104), pos), img("pill", "#2d3150d9")], children=[
+        obj("Amount", comps=[rect([0, 0], [1, 1], C, (-100, 0), (44, 2)),
+                             txt("0", 62, "#fff4c2", "#1b1d2e", 0.08, bestFit=True)], id=text_id),
+        icon("coin", 96, (-100, 0)) | {"components": [rect([0, 0.5], None, C, (96, 96), (50, 0)),
+                                                      img("coin", raycastTarget=False)]},
+    ])
+
+
+def toast(name, text, colour=RED, pos=(0, 0), id=None):
+    # A notice that pops up and hides itself again.
+    o = obj(name, active=False, comps=[rect(C, None, C, (760, 130), pos), img("pill", colour, raycastTarget=False),
+                                       shadow(-8, 12), pop_in(0.0, 0.25, 1.1), comp("AutoDeactivate", seconds=1.6)],
+            children=[label(text, 58, outline="#8a1f24")])
+    if id:
+        o["id"] = id
+    return o
+
+
+def lock_badge():
+    return obj("Lock", comps=[rect(C, None, C, (96, 96), (0, 0)), img("circle", "#2b2450c8", raycastTarget=False)],
+               children=[icon("lock", 56)])
+
+
+def selected_mark():
+    return obj("Selected", active=False, comps=[rect([1, 1], None, C, (70, 70), (-22, -22)),
+                                                img("circle", GREEN, raycastTarget=False)],
+               children=[icon("check", 46)])
+
+
+def shop_item():
+    """A gun item of the shop grid (the grid copies it per rig): the frame, the gun's picture
+    with the lock badge under it, and the chosen-item mark."""
+    return obj("ShopItem", comps=[rect(C, None, C, (280, 280)), img("panel", "#ffffff"), comp("Button"),
+                                  comp("ButtonClick"), shadow(-10, 14)], children=[
+        obj("Icon", comps=[rect(C, None, C, (180, 180), (0, 0)), img(None, "#ffffff", raycastTarget=False,
+                                                                     preserveAspect=True)],
+            children=[lock_badge()]),
+        selected_mark(),
+    ])
+
+
+def rope_item(i, colour):
+    return obj(f"Rope {i}", comps=[rect(C, None, C, (280, 280)), img("panel", "#dde2f7"), comp("Button"),
+                                   comp("ButtonClick"), shadow(-10, 14)], children=[
+        obj("Swatch", comps=[rect(C, None, C, (160, 160)), img("circle", colour, raycastTarget=False)],
+            children=[lock_badge()]),
+        selected_mark(),
+        obj("Coil", comps=[rect(C, None, C, (90, 90), (0, 0)), img("ring", "#ffffff66", raycastTarget=False)]),
+    ])
+
+
+def shop_page(name, gun_panel, price, items, id, active):
+    """A tab page: the grid in a scroll view (child 0), the random unlock (child 1), the notice."""
+    content = obj("Content", id=f"{id}Content", comps=[
+        comp("RectTransform", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 300]),
+        comp("GridLayoutGroup", cellSize=[228, 228], spacing=[20, 24], columns=4, paddingTop=24, paddingBottom=24),
+    ], children=items)
+    view = obj("View", id=f"{id}View", comps=[
+        comp("RectTransform", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 560]),
+        img("panel", "#ffffff33"), comp("RectMask2D"),
+        comp("ScrollRect", content=f"#{id}Content", vertical=True, horizontal=False)], children=[content])
+    unlock = button("UnlockButton", rect(BOTTOM, None, C, (720, 170), (0, 95)), GREEN,
+                    [call(f"#{id}", "OnUnlockBtnClick", component="ShopPanelManager")],
+                    [obj("Caption", comps=[rect(C, None, C, (700, 80), (0, 26)), txt("UNLOCK RANDOM", 64, "#ffffff", GREEN_DARK, 0.12)]),
+                     price_tag(price, 52, (0, -36))])
+    fields = dict(GunPanel=gun_panel, CoinNeed=price, ContentGM=f"#{id}Content", NotEoughCoinGM=f"#{id}NoCoins",
+                  legendarySprite="frame", commonSprite="panel")
+    if gun_panel:
+        fields.update(itemBlueprint="ShopItem", itemParent=f"#{id}Content")
+    return obj(name, active=active, id=id, comps=[rect(BOTTOM, None, [0.5, 0], (1000, 790), (0, 30)),
+                                                   comp("ShopPanelManager", **fields)],
+               children=[view, unlock, toast("NotEnoughCoins", "NOT ENOUGH COINS", pos=(0, 80), id=f"{id}NoCoins")])
+
+
+def shop_panel():
+    tab = lambda name, text, x, tid, colour: button(name, rect(TOP, None, C, (420, 120), (x, -1045)), colour, [],
+                                                     [label(text, 62, outline=INK)], sprite="pill", id=tid)
+    return obj("ShopPanel", active=False, id="shopPanel", comps=[
+        stretch(), img(None, "#4f5fe8"),
+        comp("ShopManager", CoinText="#shopCoins", _shopTabButtons=["#gunsTab", "#ropesTab"],
+             _panels=["#gunPage", "#ropePage"], btnColor=["#b7bff5", "#ffd43b"],
+             scrollRect=["#gunPageView", "#ropePageView"])], children=[
+        obj("Glow", comps=[rect(TOP, None, C, (1100, 900), (0, -600)), img("soft", "#9fb0ff88", raycastTarget=False)]),
+        obj("Rays", comps=[rect(TOP, None, C, (1300, 1300), (0, -600)), img("rays", "#ffffff1c", raycastTarget=False),
+                           loop_anim([keys("Rotation", [(0, [0, 0, 0]), (10, [0, 0, -180]), (20, [0, 0, -360])])], 20)]),
+        ribbon("SHOP", RED, width=620, pos=(0, 0), size=80) | {"components": [
+            rect(TOP, None, C, (620, 160), (0, -130)), img("ribbon", RED, raycastTarget=False)]},
+        back_button("#shopPanel", "OnBackBtnClick", "ShopManager"),
+        coin_counter("CoinCounter", "shopCoins"),
+        button("FreeCoinsButton", rect([1, 1], None, C, (250, 96), (-160, -250)), ORANGE,
+               [call("#shopPanel", "OnFreeCoinBtnClick", component="ShopManager")],
+               [icon("coin", 60, (-78, 2)), obj("Label", comps=[rect(C, None, C, (170, 80), (28, 4)),
+                                                               txt(f"+{FREE_COINS}", 50, "#ffffff", ORANGE_DARK, 0.12)])],
+               sprite="pill"),
+        # Dragging across the preview turns the gun and holds the rope still.
+        obj("PreviewArea", comps=[rect(TOP, None, C, (1080, 680), (0, -630)), img(None, "#ffffff00"),
+                                  comp("DragTrigger",
+                                       onBeginDrag=[call("#shopPanel", "OnRopeDrag", component="ShopManager")],
+                                       onDrag=[call("#shopPanel", "ItemRotate", component="ShopManager")],
+                                       onEndDrag=[call("#shopPanel", "OnRopeDrop", component="ShopManager")])],
+            children=[obj("Hint", comps=[rect(BOTTOM, None, C, (600, 60), (0, 6)),
+                                         txt("DRAG TO SPIN", 40, "#ffffffb0", INK, 0.1)])]),
+        tab("GunsTab", "GUNS", -220, "gunsTab", YELLOW),
+        tab("RopesTab", "ROPES", 220, "ropesTab", "#b7bff5"),
+        shop_page("GunPage", True, SHOP_GUN_PRICE, [], "gunPage", True),
+        shop_page("RopePage", False, SHOP_ROPE_PRICE, [rope_item(i, c) for i, c in enumerate(ROPE_COLOURS)],
+                  "ropePage", False),
+    ])
+
+
+def upgrade_panel():
+    def stat(name, sprite, colour, x, caption, turn=0):
+        picture = icon(sprite, 130)
+        if turn:
+            picture["rotation"] = [0, 0, turn]
+        return obj(name, comps=[rect(C, None, C, (220, 220), (x, 175)), img("circle", colour)], id=f"upg{name}",
+                   children=[picture, obj("Caption", comps=[rect(BOTTOM, None, C, (300, 60), (0, -40)),
+                                                            txt(caption, 44, "#ffffff", INK, 0.12)])])
+    return obj("UpgradePanel", active=False, id="upgradePanel", comps=[
+        # Below the start screen's top bar, which keeps showing the level and the coins.
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, -250], anchoredPosition=[0, -125]),
+        img(None, "#8a4cf0f2"),
+        comp("UpgradeManager", UpgradeBtn="#upgradeButton", NotEoughCoinGM="#upgradeNoCoins",
+             UpgradeImg=["#upgPower", "#upgSpeed", "#upgLevel"], PlayerLevelTXT="#upgradeLevel", CoinNeed=UPGRADE_PRICE,
+             UpgradeHint="#upgradeHint", StatsTXT="#upgradeStats")], children=[
+        obj("Rays", comps=[rect(C, None, C, (1400, 1400), (0, 200)), img("rays", "#ffffff18", raycastTarget=False),
+                           loop_anim([keys("Rotation", [(0, [0, 0, 0]), (10, [0, 0, -180]), (20, [0, 0, -360])])], 20)]),
+        ribbon("UPGRADE", RED, pos=(0, 0)) | {"components": [rect(TOP, None, C, (900, 180), (0, -110)),
+                                                            img("ribbon", RED, raycastTarget=False)]},
+        card("Card", (920, 900), [
+            obj("PlayerLevel", comps=[rect(C, None, C, (800, 140), (0, 330)), txt("Level 1", 110, YELLOW, INK, 0.14)],
+                id="upgradeLevel"),
+            stat("Power", "bolt", RED, -290, "POWER"),
+            stat("Speed", "play", CYAN, 0, "FIRE RATE"),
+            stat("Level", "arrow", GREEN, 290, "LEVEL", turn=90),
+            obj("Stats", comps=[rect(C, None, C, (820, 80), (0, -80)), txt("POWER 5   DELAY 0.20s", 50, "#7a8096", "#ffffff", 0)],
+                id="upgradeStats"),
+            button("UpgradeButton", rect(C, None, C, (680, 190), (0, -230)), GREEN,
+                   [call("#upgradePanel", "OnUpgradeClick", component="UpgradeManager")],
+                   [obj("Caption", comps=[rect(C, None, C, (660, 90), (0, 30)), txt("UPGRADE", 84, "#ffffff", GREEN_DARK, 0.12)]),
+                    price_tag(UPGRADE_PRICE, 56, (0, -42))], id="upgradeButton"),
+            button("FreeCoinsButton", rect(C, None, C, (420, 110), (0, -390)), ORANGE,
+                   [call("#upgradePanel", "OnFreeCoinBtnClick", component="UpgradeManager")],
+                   [icon("coin", 64, (-130, 2)), obj("Label", comps=[rect(C, None, C, (300, 80), (30, 4)),
+                                                                    txt(f"+{FREE_COINS} FREE", 50, "#ffffff", ORANGE_DARK, 0.12)])],
+                   sprite="pill"),
+        ], pos=(0, -60)),
+        toast("NotEnoughCoins", "NOT ENOUGH COINS", pos=(0, -40), id="upgradeNoCoins"),
+        button("BackButton", rect(BOTTOM, None, C, (460, 140), (0, 150)), "#ffffff", [set_active("#upgradePanel", False)],
+               [label("BACK", 72, INK, "#ffffff", width=0)]),
+    ])
+
+
+def gift_panel():
+    """Panel 8: the title (child 1), claim (2), decline (3) and the coin counter (4, its text
+    at child 0); the gift itself turns in front of the menu camera."""
+    return obj("GiftPanel", active=False, id="giftPanel", comps=[stretch(), img(None, "#ff8a5bf4"),
+                                                                 comp("GiftPanelManager")], children=[
+        obj("Header", comps=[rect(TOP, None, C, (960, 190), (0, -300)), img("ribbon", RED, raycastTarget=False)],
+            children=[label("FREE GIFT!", 96, pos=(0, 14))]),
+        obj("Title", comps=[rect(TOP, None, C, (960, 130), (0, -480)), txt("OPEN YOUR GIFT!", 80, YELLOW, INK, 0.14)]),
+        button("ClaimGiftButton", rect(BOTTOM, None, C, (660, 200), (0, 430)), GREEN, [],
+               [label("OPEN", 110, outline=GREEN_DARK)], id="claimGift"),
+        button("NoThanksButton", rect(BOTTOM, None, C, (440, 120), (0, 230)), "#ffffffd9", [],
+               [label("NO THANKS", 54, INK, "#ffffff", width=0)], sprite="pill", active=False, scale=0),
+        coin_counter("CoinHolder", "giftCoins", pos=(-36, -110)),
+    ])
+
+
+def random_item_panel():
+    slots = []
+    for i, x in enumerate((-330, 0, 330)):
+        slots.append(obj(f"Slot {i}", id=f"rndSlot{i}", comps=[rect(C, None, C, (290, 290), (x, -60)),
+                                                               img("panel", "#ffffff"), shadow(-12, 18)],
+                         children=[obj("Prize", id=f"rndPrize{i}", comps=[rect(C, None, C, (220, 220)),
+                                                                          img("star", raycastTarget=False, preserveAspect=True)])]))
+    return obj("RandomItemPanel", active=False, id="randomItemPanel", comps=[
+        stretch(), img(None, "#173a5ac0"),
+        comp("RandomGunManager", RndItemImageUI=[f"#rndPrize{i}" for i in range(3)],
+             RndItemBorder=[f"#rndSlot{i}" for i in range(3)], SelectedRndSprite="frame", rndBtn="#pickButton",
+             exitBtn="#rndClose", LOGO="#logo")], children=[
+        obj("Header", comps=[rect(TOP, None, C, (960, 190), (0, -300)), img("ribbon", "#20c5a0", raycastTarget=False)],
+            children=[label("LUCKY PICK!", 96, pos=(0, 14))]),
+        obj("Caption", comps=[rect(C, None, C, (900, 90), (0, 160)), txt("ONE OF THESE FOR THIS LEVEL", 50, "#ffffff", INK, 0.12)]),
+        *slots,
+        button("PickButton", rect(BOTTOM, None, C, (660, 200), (0, 430)), GREEN,
+               [call("#randomItemPanel", "OnPickRandomClick", component="RandomGunManager")],
+               [label("PICK!", 110, outline=GREEN_DARK)], id="pickButton"),
+        button("CloseButton", rect([1, 1], None, C, (130, 130), (-100, -520)), "#ffffff",
+               [call("#randomItemPanel", "OnCloseClick", component="RandomGunManager")],
+               [icon("cross", 70, color=INK)], sprite="circle", id="rndClose", active=False, scale=0),
     ])
 
 
@@ -330,7 +536,7 @@ def menu_canvas():
               PranceSprite=[f"prance_{i}" for i in range(6)],
               UiPanel=panels,
               _startPanelBtns=["#play", "#shop", "#settings", "#soundSwitch", "#vibrateSwitch", "#upgrade"],
-              _gamePlayBtns=["#pauseButton", "#superPower", "#specialPower"],
+              _gamePlayBtns=["#pauseButton", "#superPower", "#specialPower"], RandomItemPanel="#randomItemPanel",
               soundUI="#soundSwitch", vibrateUI="#vibrateSwitch", trackingUI="#statsSwitch", handUI="#hand", LevelHolderUI="#levelBadge",
               LosePranceUI="#prance", logoUI="#logo", CoinUITxt="#coinText",
               LevelTxt=["#levelProgress", "#levelLabel", "#winLevel"], _powerEnable="#powerBadge", shopBtn="#shop",
@@ -345,14 +551,11 @@ def menu_canvas():
         start_panel(),                                                          # 3
         start_extras(),                                                         # 4
         pause_panel(),                                                          # 5
-        screen("ShopPanel", "SHOP", "#5b6cffee", [set_active("#shopPanel", False), call("#menu", "CheckCoinShop")],
-               "shopPanel"),                                                    # 6
+        shop_panel(),                                                           # 6
         new_gun_panel(),                                                        # 7: the new-gun offer
-        screen("GiftPanel", "GIFT", "#ff8a5bee", [call("#menu", "OnSkipBtnClick")], "giftPanel",
-               [icon("gift", 300, (0, 260))]),                                  # 8
-        screen("UpgradePanel", "UPGRADE", "#9b5cffee", [set_active("#upgradePanel", False)], "upgradePanel"),  # 9
-        screen("RandomItemPanel", "LUCKY PICK", "#20c5a0ee", [set_active("#randomItemPanel", False)],
-               "randomItemPanel"),                                              # 10
+        gift_panel(),                                                           # 8
+        upgrade_panel(),                                                        # 9
+        random_item_panel(),                                                    # 10
         coins(),                                                                # 11
         obj("InputBlocker", active=False, id="blocker", comps=[stretch(), img(None, "#00000001")]),  # 12
     ]
@@ -398,3 +601,4 @@ def tracking_question():
 def write_templates():
     write(f"{MENUS}/MenuCanvas.json", menu_canvas(), "The menu canvas every level shares. Made by tools/make_levels.py.")
     write(f"{MENUS}/Fade.json", fade(), "The level fade. Made by tools/make_levels.py.")
+    write(f"{MENUS}/ShopItem.json", shop_item(), "A gun item of the shop grid. Made by tools/make_levels.py.")

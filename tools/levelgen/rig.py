@@ -17,7 +17,9 @@ def gun_rig():
              fakeBulletBlueprint="FakeBolt"),
         comp("GX_GunAnimations"),
         comp("AudioSource", clip="rope_shot", playOnAwake=False, volume=0.8),
-    ], [obj("Recoil", children=[obj("Muzzle", [0, 0.06, 1.02], id="muzzle")])])
+    # The model is drawn at three quarters of its size, so it stays low and small in the
+    # gameplay view and the lane ahead is visible over it.
+    ], [obj("Recoil", scale=0.75, children=[obj("Muzzle", [0, 0.06, 1.02], id="muzzle")])])
     cart = obj("Cart", [0, -h, -0.3], scale=0.7, children=[
         obj("Base", [0, 0.5, 0], None, [1.5, 0.34, 1.9], [mr("roundedBox", "Gun")]),
         obj("Deck", [0, 0.7, 0], None, [1.2, 0.08, 1.5], [mr("roundedBox", "GunDark")]),
@@ -41,19 +43,33 @@ def gun_rig():
 
 
 def rope_projectile():
+    """A hook that flies ahead of its rope: the rope is a particle rope tied to the hook's tail,
+    drawn as a chain of round links (two link templates, the second turned a quarter turn) that
+    the flight tints with the chosen rope colour; a short glowing trail follows the hook."""
     trail = obj("Trail", comps=[comp(
-        "ParticleSystem", loop=True, playOnAwake=True, duration=1, emissionRate=60, startLifetime=0.35,
-        startSpeed=0.2, startSize=0.12, endSize=0.02, endAlpha=0, startColor="#ffcc33", shape="Sphere",
-        shapeRadius=0.04, maxParticles=64)], layer="Effects", id="trail")
+        "ParticleSystem", loop=True, playOnAwake=True, duration=1, emissionRate=90, startLifetime=0.22,
+        startSpeed=0.1, startSize=0.32, endSize=0.05, endAlpha=0, startColor="#ffcc33", shape="Sphere",
+        shapeRadius=0.05, maxParticles=64)], layer="Effects", id="trail")
+    link = {"mesh": "torus", "material": "RopeLink", "scale": [0.2, 0.2, 1.45]}
+    knot = obj("Knot", [0, 0, -0.42], None, [0.16, 0.16, 0.16], [
+        mr("sphere", "RopeLink", castShadows=False),
+        comp("ParticleRope", particleCount=16, length=4.5, startAttachment="#knot", layDirection=[0, 0, -1],
+             damping=0.12, gravityScale=0.25, iterations=12, payOutSpeed=30),
+        comp("ChainLinkRenderer", linkTemplates=[link, link]),
+    ], id="knot")
     return obj("RopeProjectile", layer="Projectile", comps=[
         comp("RigidBody", useGravity=False, mass=0.5, collisionDetectionMode="ContinuousDynamic", interpolation="Interpolate"),
         comp("SphereCollider", isTrigger=True, radius=0.16),
-        comp("RopeGunMover", speed=3000, RopeRenderer=["#ropeMesh"], TrailEffects=["#trail"], LockedRope=["Nail"],
+        comp("RopeGunMover", speed=3000, RopeRenderer=["#knot"], TrailEffects=["#trail"], LockedRope=["Nail"],
              SpecialPowerParticle="#special", SuperPowerParicle="#super"),
         comp("Rope", maxTTL=10),
     ], children=[
-        obj("Rope", [0, 0, -0.35], [90, 0, 0], [0.07, 0.42, 0.07], [mr("capsule", "Rope")], id="ropeMesh"),
-        obj("Tip", [0, 0, 0.05], None, [0.2, 0.2, 0.2], [mr("sphere", "Rope")]),
+        # The hook: a shaft and a head with two barbs, in the rope's colour.
+        obj("Shaft", [0, 0, -0.18], [90, 0, 0], [0.08, 0.22, 0.08], [mr("capsule", "RopeLink")]),
+        obj("Tip", [0, 0, 0.08], None, [0.26, 0.26, 0.34], [mr("sphere", "RopeLink")]),
+        obj("Barb L", [-0.12, 0, -0.02], [0, -35, 0], [0.05, 0.05, 0.24], [mr("box", "RopeLink")]),
+        obj("Barb R", [0.12, 0, -0.02], [0, 35, 0], [0.05, 0.05, 0.24], [mr("box", "RopeLink")]),
+        knot,
         trail,
         obj("Special", comps=[comp("ParticleSystem", loop=True, playOnAwake=True, emissionRate=20,
                                    startLifetime=0.3, startSize=0.08, startColor="#ffffff", endAlpha=0,

@@ -35,7 +35,15 @@ void VirtualCamera::updateShot(float dt) {
         t->setPosition(math::lerp(t->position(), want, k));
     }
     if (Transform* aim = lookAt.get()) {
-        const Vec3 dir = aim->transformPoint(lookAtOffset) - t->position();
+        Vec3 point = aim->transformPoint(lookAtOffset);
+        if (aimBinding == FollowBinding::World) {
+            point = aim->position() + lookAtOffset;
+        } else if (aimBinding == FollowBinding::LockToTargetWithWorldUp) {
+            Vec3 fwd = aim->forward();
+            fwd.y = 0;
+            point = aim->position() + math::lookRotation(glm::length(fwd) > 1e-5f ? fwd : Vec3(0, 0, 1)) * lookAtOffset;
+        }
+        const Vec3 dir = point - t->position();
         if (glm::length(dir) > 1e-5f) {
             const Quat want = math::lookRotation(dir);
             const float k = hasShot_ ? dampFactor(aimDamping, dt) : 1.0f;
@@ -133,6 +141,7 @@ RR_REGISTER_COMPONENT(VirtualCamera, t) {
     t.field("lookAtOffset", &VirtualCamera::lookAtOffset);
     t.field("followOffset", &VirtualCamera::followOffset);
     t.field("binding", &VirtualCamera::binding);
+    t.field("aimBinding", &VirtualCamera::aimBinding);
     t.field("positionDamping", &VirtualCamera::positionDamping);
     t.field("aimDamping", &VirtualCamera::aimDamping);
     t.field("fieldOfView", &VirtualCamera::fieldOfView);

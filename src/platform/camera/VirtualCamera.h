@@ -28,6 +28,9 @@ public:
     Ref<Transform> lookAt;
     // The point looked at, in lookAt's own frame (ahead of a vehicle rather than at it).
     Vec3 lookAtOffset{0};
+    // How lookAtOffset turns with lookAt: with all of its turn (LockToTarget), or with its heading
+    // only, so the view stays level when the target pitches (LockToTargetWithWorldUp).
+    FollowBinding aimBinding = FollowBinding::LockToTarget;
     Vec3 followOffset{0, 0, -10};
     FollowBinding binding = FollowBinding::LockToTargetWithWorldUp;
     // Seconds to close most of the gap to the wanted position / aim (0 snaps).

@@ -45,10 +45,13 @@ Vec3 ParticleRope::endPoint() const {
 void ParticleRope::reset() {
     const int n = std::max(2, particleCount);
     const Vec3 a = startAttachment ? startAttachment->transformPoint(startOffset) : transform()->position();
-    Vec3 dir = endAttachment ? endAttachment->transformPoint(endOffset) - a : Vec3(0, -1, 0);
+    Vec3 dir = endAttachment                              ? endAttachment->transformPoint(endOffset) - a
+               : math::sqrMagnitude(layDirection) > 1e-12f ? transform()->transformDirection(layDirection)
+                                                           : Vec3(0, -1, 0);
     dir = math::sqrMagnitude(dir) > 1e-12f ? math::normalized(dir) : Vec3(0, -1, 0);
     positions_.resize(std::size_t(n));
-    const float segment = std::max(0.0f, length) / float(n - 1);
+    paidOut_ = 0;
+    const float segment = std::max(0.0f, restLength()) / float(n - 1);
     for (int i = 0; i < n; ++i) positions_[std::size_t(i)] = a + dir * (segment * float(i));
     previous_ = positions_;
 }
@@ -73,7 +76,8 @@ void ParticleRope::simulate(float dt, const Vec3& gravity) {
     }
     const Vec3 a = pinStart ? startPoint() : positions_.front();
     const Vec3 b = pinEnd ? endPoint() : positions_.back();
-    const float segment = std::max(0.0f, length) / float(n - 1);
+    if (payOutSpeed > 0) paidOut_ = std::min(length, paidOut_ + payOutSpeed * dt);
+    const float segment = std::max(0.0f, restLength()) / float(n - 1);
     for (int pass = 0; pass < std::max(1, iterations); ++pass) {
         if (pinStart) positions_.front() = a;
         if (pinEnd) positions_.back() = b;
@@ -109,6 +113,8 @@ RR_REGISTER_COMPONENT(ParticleRope, t) {
     t.field("damping", &ParticleRope::damping);
     t.field("gravityScale", &ParticleRope::gravityScale);
     t.field("iterations", &ParticleRope::iterations);
+    t.field("layDirection", &ParticleRope::layDirection);
+    t.field("payOutSpeed", &ParticleRope::payOutSpeed);
 }
 
 } // namespace rr

@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace rr {
@@ -29,12 +30,20 @@ public:
     float damping = 0.02f;         // fraction of velocity lost per step
     float gravityScale = 1;
     int iterations = 20;           // constraint passes per step: more keeps a taut rope straighter
+    // Where a rope without an end attachment lies from its start when it is laid out (enabled,
+    // reset), in its object's local space; zero lays it straight down.
+    Vec3 layDirection{0};
+    // Units per second at which the rope pays out from nothing to `length` after it is laid out
+    // (a rope fired from a reel); 0 gives the whole length at once.
+    float payOutSpeed = 0;
 
     // Particle positions, start to end (world space).
     const std::vector<Vec3>& positions() const { return positions_; }
     void setLength(float restLength) { length = restLength; }
     // The current end-to-end length along the particles.
     float currentLength() const;
+    // The rest length in force now: `length`, or what has paid out of it so far.
+    float restLength() const { return payOutSpeed > 0 ? std::min(paidOut_, length) : length; }
     // Lays the particles on a straight line from the start attachment toward the end one.
     void reset();
 
@@ -51,6 +60,7 @@ private:
     Vec3 endPoint() const;
     std::vector<Vec3> positions_;
     std::vector<Vec3> previous_;
+    float paidOut_ = 0;
     physics_detail::World* world_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
+#include "platform/render/ChainLinkRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
@@ -255,6 +256,37 @@ struct GlRenderer::Impl {
                 const float gloss = std::max(0.001f, mat->glossiness);
                 setVec(it.data.extra, mat->emission.r * mat->emission.a, mat->emission.g * mat->emission.a,
                        mat->emission.b * mat->emission.a, r->receiveShadows ? gloss : -gloss);
+                items.push_back(std::move(it));
+            }
+        }
+        // Chains: one lit instance per link, along their ropes.
+        for (ChainLinkRenderer* chain : world.chains.items()) {
+            if (!cam.cullingMask.contains(chain->gameObject()->layer)) continue;
+            const int segments = chain->segmentCount();
+            for (int k = 0; k < segments; ++k) {
+                int which = 0;
+                Mat4 m(1);
+                if (!chain->linkAt(k, which, m)) continue;
+                const ChainLink& link = chain->linkTemplates[static_cast<std::size_t>(which)];
+                const Material* mat = link.material.get();
+                if (!link.mesh || !mat) continue;
+                DrawItem it;
+                it.mesh = link.mesh.get();
+                it.meshRef = link.mesh;
+                it.subMesh = 0;
+                it.textureRef = mat->mainTexture ? mat->mainTexture : Texture::white();
+                it.texture = it.textureRef.get();
+                it.shader = mat->shader;
+                it.castShadows = chain->castShadows && !mat->isTransparent();
+                it.sortDepth = glm::dot(Vec3(m[3]) - camPos, camFwd);
+                setMat(it.data.model, m);
+                const Color c(mat->color.r * mat->tintColor.r, mat->color.g * mat->tintColor.g, mat->color.b * mat->tintColor.b,
+                              mat->color.a * mat->tintColor.a);
+                setVec(it.data.color, c.r, c.g, c.b, c.a);
+                setVec(it.data.uvst, mat->mainTextureScale.x, mat->mainTextureScale.y, mat->mainTextureOffset.x,
+                       mat->mainTextureOffset.y);
+                setVec(it.data.extra, mat->emission.r * mat->emission.a, mat->emission.g * mat->emission.a,
+                       mat->emission.b * mat->emission.a, std::max(0.001f, mat->glossiness));
                 items.push_back(std::move(it));
             }
         }

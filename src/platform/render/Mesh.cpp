@@ -274,8 +274,31 @@ std::shared_ptr<Mesh> Mesh::fromLists(const std::vector<Vec3>& positions, const 
     return finish(m, "custom");
 }
 
+std::shared_ptr<Mesh> Mesh::makeTorus(float radius, float tube, int segments, int sides) {
+    auto m = std::make_shared<Mesh>();
+    // Rows go round the tube from its top outward, columns round the ring, as the sphere's do.
+    for (int r = 0; r <= sides; ++r) {
+        const float v = static_cast<float>(r) / static_cast<float>(sides);
+        const float phi = 0.5f * kPi - v * 2.0f * kPi;
+        for (int s = 0; s <= segments; ++s) {
+            const float u = static_cast<float>(s) / static_cast<float>(segments);
+            const float theta = u * 2.0f * kPi;
+            const Vec3 centre(std::sin(theta) * radius, 0, std::cos(theta) * radius);
+            const Vec3 n(std::sin(theta) * std::cos(phi), std::sin(phi), std::cos(theta) * std::cos(phi));
+            m->vertices.push_back({centre + n * tube, n, {u, v}});
+        }
+    }
+    const auto row = static_cast<std::uint32_t>(segments + 1);
+    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(sides); ++r)
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+            const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
+            m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
+        }
+    return finish(m, "torus");
+}
+
 bool Mesh::isPrimitiveName(std::string_view name) {
-    static const char* names[] = {"box", "cube", "sphere", "capsule", "cylinder", "plane", "quad", "roundedBox"};
+    static const char* names[] = {"box", "cube", "sphere", "capsule", "cylinder", "plane", "quad", "roundedBox", "torus"};
     for (const char* n : names)
         if (name == n) return true;
     return false;
@@ -292,6 +315,7 @@ std::shared_ptr<Mesh> Mesh::primitive(std::string_view name) {
     else if (name == "plane") m = makePlane(10.0f, 1);
     else if (name == "quad") m = makeQuad(1.0f);
     else if (name == "roundedBox") m = makeRoundedBox(Vec3(1), 0.12f, 4);
+    else if (name == "torus") m = makeTorus(0.38f, 0.12f, 20, 8);
     if (m) cache.emplace(std::string(name), m);
     return m;
 }
@@ -304,7 +328,7 @@ bool FieldCodec<MeshRef>::read(MeshRef& out, const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
         const std::string name = j.get<std::string>();
         out = Mesh::primitive(name);
-        if (!out) return ctx.fail("unknown mesh \"" + name + "\" (box, sphere, capsule, cylinder, plane, quad, roundedBox)");
+        if (!out) return ctx.fail("unknown mesh \"" + name + "\" (box, sphere, capsule, cylinder, plane, quad, roundedBox, torus)");
         return true;
     }
     if (!j.is_object()) return ctx.fail("expected a primitive name or {\"vertices\", \"triangles\"}");

@@ -45,8 +45,8 @@ public:
 
     // The shared primitive of that name: "box" (1 x 1 x 1), "sphere" (diameter 1), "capsule"
     // (height 2, diameter 1, along Y), "cylinder" (height 2, diameter 1), "plane" (10 x 10 in XZ,
-    // facing +Y), "quad" (1 x 1 in XY, facing -Z), "roundedBox" (a bevelled unit box). nullptr
-    // for other names.
+    // facing +Y), "quad" (1 x 1 in XY, facing -Z), "roundedBox" (a bevelled unit box), "torus"
+    // (a ring 1 across in XZ, its tube 0.24 thick: a chain link). nullptr for other names.
     static std::shared_ptr<Mesh> primitive(std::string_view name);
     static bool isPrimitiveName(std::string_view name);
 
@@ -57,6 +57,8 @@ public:
     static std::shared_ptr<Mesh> makeCylinder(float radius, float height, int segments);
     static std::shared_ptr<Mesh> makePlane(float size, int subdivisions);
     static std::shared_ptr<Mesh> makeQuad(float size);
+    // A ring around the Y axis: `radius` from the centre to the middle of the tube.
+    static std::shared_ptr<Mesh> makeTorus(float radius, float tube, int segments, int sides);
     // From vertex positions and triangle indices; normals are computed when not given, uvs are
     // zero when not given.
     static std::shared_ptr<Mesh> fromLists(const std::vector<Vec3>& positions, const std::vector<std::uint32_t>& triangles,

@@ -11,6 +11,7 @@ namespace rr {
 
 class MeshRenderer;
 class Camera;
+class ChainLinkRenderer;
 class Light;
 class ParticleSystem;
 
@@ -51,6 +52,7 @@ public:
     SlotList<Camera> cameras;
     SlotList<Light> lights;
     SlotList<ParticleSystem> particles;
+    SlotList<ChainLinkRenderer> chains;
 };
 
 } // namespace rr

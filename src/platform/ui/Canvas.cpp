@@ -5,6 +5,7 @@
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiMesh.h"
 #include "platform/window/Screen.h"
@@ -69,7 +70,11 @@ void layoutChildren(Transform* t, const UiRect& rect) {
             if (parts.selectable && parts.selectable->alive()) parts.selectable->refreshTint();
         }
         if (rt) {
+            GridLayoutGroup* grid = rt->parts().grid;
+            if (grid && (!grid->alive() || !grid->enabled())) grid = nullptr;
+            if (grid) grid->fit(*rt);
             rt->layoutIn(rect);
+            if (grid) grid->arrange(*rt);
             layoutChildren(child, rt->rect());
         } else {
             // A plain object inside the UI: its children see the parent's rect from its origin.

@@ -4,6 +4,7 @@
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Selectable.h"
 
 namespace rr {
@@ -78,6 +79,8 @@ const UiParts& RectTransform::parts() {
             parts_.mask = m;
         } else if (auto* sh = dynamic_cast<UiShadow*>(comp)) {
             parts_.shadow = sh;
+        } else if (auto* grid = dynamic_cast<GridLayoutGroup*>(comp)) {
+            parts_.grid = grid;
         }
     }
     partsValid_ = true;

@@ -19,6 +19,7 @@ class Slider;
 class CanvasGroup;
 class RectMask2D;
 class UiShadow;
+class GridLayoutGroup;
 
 // The UI components on an element's object, found once and kept until its component list
 // changes (layout and hit testing visit every element every frame).
@@ -29,6 +30,7 @@ struct UiParts {
     CanvasGroup* group = nullptr;
     RectMask2D* mask = nullptr;
     UiShadow* shadow = nullptr;
+    GridLayoutGroup* grid = nullptr;
     std::size_t componentCount = 0; // a key of the component list it was read from
 };
 

@@ -67,6 +67,22 @@ void Button::pointerUp(const Vec2& screen, bool stillOver) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// DragTrigger
+
+void DragTrigger::pointerDown(const Vec2& screen) {
+    Selectable::pointerDown(screen);
+    onBeginDrag.invoke();
+}
+void DragTrigger::pointerDrag(const Vec2&) {
+    if (pressed_) onDrag.invoke();
+}
+void DragTrigger::pointerUp(const Vec2& screen, bool stillOver) {
+    const bool wasPressed = pressed_;
+    Selectable::pointerUp(screen, stillOver);
+    if (wasPressed) onEndDrag.invoke();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Slider
 
 float Slider::normalizedValue() const {
@@ -145,6 +161,13 @@ RR_REGISTER_COMPONENT(Button, t) {
     t.base<Selectable>();
     t.field("onClick", &Button::onClick);
     t.action("Press", &Button::press);
+}
+
+RR_REGISTER_COMPONENT(DragTrigger, t) {
+    t.base<Selectable>();
+    t.field("onBeginDrag", &DragTrigger::onBeginDrag);
+    t.field("onDrag", &DragTrigger::onDrag);
+    t.field("onEndDrag", &DragTrigger::onEndDrag);
 }
 
 RR_REGISTER_ENUM(SliderDirection, {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});

@@ -1,7 +1,7 @@
 #pragma once
 // UI elements the player presses: Selectable (interactable flag and the pressed / disabled
-// tint on a target graphic), Button (click handlers) and Slider (a value dragged along a track,
-// shown by a fill and a handle).
+// tint on a target graphic), Button (click handlers), Slider (a value dragged along a track,
+// shown by a fill and a handle) and DragTrigger (an area that reports a drag across it).
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -49,6 +49,19 @@ public:
 
     // Clicks from code (the bot, tests); ignored when not interactable.
     void press();
+    void pointerUp(const Vec2& screen, bool stillOver) override;
+};
+
+// An area that reports the pointer pressed on it, moved while held, and released: scene events
+// for turning a 3D preview by dragging across it (the drag's size comes from the pointer axes).
+class DragTrigger : public Selectable {
+public:
+    SceneEvent onBeginDrag;
+    SceneEvent onDrag;
+    SceneEvent onEndDrag;
+
+    void pointerDown(const Vec2& screen) override;
+    void pointerDrag(const Vec2& screen) override;
     void pointerUp(const Vec2& screen, bool stillOver) override;
 };
 

@@ -4,6 +4,7 @@
 #include "game/support/CombatFixture.h"
 
 #include "enemies/EnemyBaloonPart.h"
+#include "enemies/FollowPlayer.h"
 #include "level/GX_LevelInfo.h"
 #include "level/GX_WaypointInfo.h"
 
@@ -134,6 +135,29 @@ TEST_F(EnemyDeathTest, AFallIntoTheKillVolumeStillCountsAndFreesTheStop) {
     EXPECT_TRUE(gm()->MoveOnNext[2]) << "and its stop no longer holds the rig";
     seconds(2.0f);
     EXPECT_EQ(gm()->EnemyDown, 1);
+}
+
+// A walking character shot in the head stops where it falls: limp from 0.2 s, it walks no
+// further, and its loose head leaves with the body.
+TEST_F(EnemyDeathTest, AHeadlessBodyGoesLimpStopsAndTakesItsHeadAlong) {
+    Enemy* e = spawn({0, 0, 0}, 1, R"({"EnemyID": 0, "HeadHP": 1, "BodyHP": 3, "HandsHP": 3, "FootHP": 2})");
+    auto* pursuit = e->gameObject()->addComponent<FollowPlayer>();
+    pursuit->maxDistance = 100;
+    rig()->transform()->setPosition({0, 0, -20});
+    seconds(3.0f);
+    ASSERT_TRUE(e->apr->MoveOn) << "it walks toward the rig";
+    Ref<GameObject> head(part(e, 2)->gameObject());
+    e->HeadShot(part(e, 2)->transform(), jointOf(e, 2), Color::white());
+    seconds(0.3f);
+    EXPECT_TRUE(e->apr->isRagdoll);
+    // Limp and without the walk's speed, it drops where it stands (carried on, it slid upright
+    // for a second and half again as far as its own height).
+    const Vec3 at = part(e, 0)->transform()->position();
+    seconds(2.0f);
+    const Vec3 moved = part(e, 0)->transform()->position() - at;
+    EXPECT_LT(glm::length(Vec2(moved.x, moved.z)), 0.6f) << "a headless body walks no further";
+    seconds(14.0f);
+    EXPECT_FALSE(head) << "the head goes with the body";
 }
 
 } // namespace

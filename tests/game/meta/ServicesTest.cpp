@@ -85,10 +85,12 @@ TEST_F(ServicesTest, TheSoundPlayerGlidesFadesAndCleansUp) {
     EXPECT_TRUE(player->audioSources.empty());
     player->PlayTest();
     ASSERT_EQ(player->audioSources.size(), 1u);
-    AudioSource* s = player->audioSources[0].get();
+    // A handle, not a pointer: the source goes with its clip (0.06 s plus the clean-up margin).
+    Ref<AudioSource> s = player->audioSources[0];
     EXPECT_FLOAT_EQ(s->pitch, 1.0f);
-    frames(10);
-    EXPECT_NEAR(s->pitch, 1.0f - 10 * 0.005f, 0.006f);
+    frames(5);
+    ASSERT_TRUE(s) << "the source lives while its clip plays";
+    EXPECT_NEAR(s->pitch, 1.0f - 5 * 0.005f, 0.006f);
     EXPECT_LT(s->volume, 1.0f);
     const float length = player->clips[0].audioClips[0]->length();
     seconds(length + 0.2f);

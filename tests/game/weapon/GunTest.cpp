@@ -4,10 +4,15 @@
 #include "game/support/LevelFixture.h"
 
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ChainLinkRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/ui/Canvas.h"
+#include "platform/window/Screen.h"
 #include "services/GX_ObjectPooler.h"
 #include "weapon/BaseSuperPower.h"
 #include "weapon/GX_SuperPowerData.h"
@@ -104,14 +109,51 @@ TEST_F(GunTest, TappingFasterThanTheDelayFiresOncePerDelay) {
     EXPECT_EQ(shots, 1);
 }
 
-TEST_F(GunTest, AimTurnsTheGunTowardThePointedWorldPoint) {
-    Input::setPointer(true, {900, 960});
-    frames(2);
+// The distance from `p` to the line through `origin` along `dir`.
+float distanceToLine(const Vec3& p, const Vec3& origin, const Vec3& dir) {
+    const Vec3 d = math::normalized(dir);
+    const Vec3 v = p - origin;
+    return glm::length(v - d * glm::dot(v, d));
+}
+
+// What the finger covers is what the shot's line meets, near and far: a plate standing on the
+// touch ray at each distance, for points across the screen. The line of fire is the muzzle's
+// position along its forward axis, the way a launched projectile flies.
+TEST_F(GunTest, TheLineOfFirePassesThroughTheSceneUnderTheFinger) {
     Camera* cam = Camera::main();
-    const Vec3 target = cam->screenToWorldPoint(Vec3(900, 960, 10));
-    const Vec3 want = math::normalized(target - gun->transform()->position());
-    EXPECT_GT(glm::dot(gun->transform()->forward(), want), 0.999f);
-    Input::setPointer(false, {900, 960});
+    Transform* muzzle = gun->firePoint.get();
+    ASSERT_TRUE(cam && muzzle);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    GameObject* plate = createObject("Plate");
+    plate->addComponent<BoxCollider>()->size = Vec3(3, 3, 0.1f);
+    for (float fx : {0.2f, 0.5f, 0.8f})
+        for (float fy : {0.25f, 0.5f, 0.75f})
+            for (float along : {6.0f, 15.0f, 30.0f, 60.0f}) {
+                const Vec2 screen(fx * w, fy * h);
+                const Ray ray = cam->screenPointToRay(screen);
+                const Vec3 touched = ray.getPoint(along);
+                plate->transform()->setPosition(touched);
+                plate->transform()->lookAt(touched + ray.direction);
+                Physics::syncTransforms();
+                Input::setPointer(true, screen);
+                frames(2);
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::raycast(ray.origin, ray.direction, 200, hit));
+                EXPECT_LT(distanceToLine(hit.point, muzzle->position(), muzzle->forward()), 0.3f)
+                    << "screen " << fx << ", " << fy << " at " << along << " units";
+                Input::setPointer(false, screen);
+                frames(1);
+            }
+}
+
+TEST_F(GunTest, OverEmptySkyTheGunAimsAtTheFarEndOfTheTouchRay) {
+    const Vec2 screen(900, 1500);
+    Input::setPointer(true, screen);
+    frames(2);
+    const Ray ray = Camera::main()->screenPointToRay(screen);
+    const Vec3 far = ray.getPoint(gun->aimDistance);
+    EXPECT_LT(distanceToLine(far, gun->firePoint->position(), gun->firePoint->forward()), 0.3f);
+    Input::setPointer(false, screen);
 }
 
 TEST_F(GunTest, PauseStopsAimingAndFiring) {
@@ -156,6 +198,29 @@ TEST_F(GunTest, ProjectilesComeFromThePoolFlyAndReturnAfterTwoSeconds) {
     seconds(1.05f);
     EXPECT_FALSE(p->activeSelf()) << "back to the pool 2 s after launch";
     EXPECT_EQ(GX_ObjectPooler::Instance->objectedPooled[ObjectPoolerInfo::ObjectType::Bullet_1].size(), 4u);
+}
+
+// The rope's links (templates 0 and 1 of the chain on the object of RopeRenderer 0) take the
+// chosen rope colour at launch; a third template is not the rope's and keeps its own.
+TEST_F(GunTest, ALaunchTintsTheRopesFirstTwoLinkTemplates) {
+    GameObject* projectile = createObject("Projectile");
+    projectile->setActive(false);
+    auto* mover = projectile->addComponent<RopeGunMover>();
+    GameObject* knot = createObject("Knot", projectile->transform());
+    auto* chain = knot->addComponent<ChainLinkRenderer>();
+    const Color before(0.5f, 0.5f, 0.5f);
+    std::vector<MaterialRef> mats;
+    for (int k = 0; k < 3; ++k) {
+        mats.push_back(std::make_shared<Material>(before));
+        chain->linkTemplates.push_back({Mesh::primitive("torus"), mats.back(), Vec3(0.2f)});
+    }
+    mover->RopeRenderer = {knot->addComponent<MeshRenderer>()};
+    PlayerManager::Instance->ProjectileId = 1;
+    projectile->setActive(true);
+    EXPECT_EQ(mover->RopeColor, gm()->AllColor[1]);
+    EXPECT_EQ(mats[0]->color, gm()->AllColor[1]);
+    EXPECT_EQ(mats[1]->color, gm()->AllColor[1]);
+    EXPECT_EQ(mats[2]->color, before);
 }
 
 TEST_F(GunTest, ACountedContactKeepsTheProjectileOutOfTheReturn) {

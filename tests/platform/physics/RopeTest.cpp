@@ -1,5 +1,5 @@
-// The particle rope: hangs between its attachments with its length, follows them, and takes a
-// new length at run time.
+// The particle rope: hangs between its attachments with its length, follows them, takes a new
+// length at run time, lies where it is told when laid out free, and pays out from a reel.
 
 #include "PhysicsFixture.h"
 
@@ -71,6 +71,41 @@ TEST_F(RopeTest, FollowsItsAttachmentsAndHangsFromOneEnd) {
     const Vec3 tip = rope->positions().back();
     EXPECT_NEAR(tip.x, 0, 0.05f) << "hangs straight down from the muzzle";
     EXPECT_NEAR(tip.y, 5 - 3, 0.15f);
+}
+
+TEST_F(RopeTest, AFreeRopeIsLaidOutAlongItsOwnLayDirection) {
+    rope->endAttachment = nullptr;
+    rope->layDirection = Vec3(0, 0, -1);
+    // Turned a quarter turn to the right, the object's back (-Z) points along world -X.
+    rope->transform()->setEulerAngles(Vec3(0, 90, 0));
+    rope->reset();
+    const auto& p = rope->positions();
+    EXPECT_LT(math::distance(p.front(), start->position()), 1e-4f);
+    EXPECT_LT(math::distance(p.back(), start->position() + Vec3(-3, 0, 0)), 1e-3f);
+    rope->layDirection = Vec3(0);
+    rope->reset();
+    EXPECT_LT(math::distance(rope->positions().back(), start->position() + Vec3(0, -3, 0)), 1e-3f) << "zero: straight down";
+}
+
+TEST_F(RopeTest, PaysOutFromNothingToItsLengthAtItsSpeed) {
+    rope->endAttachment = nullptr;
+    rope->gravityScale = 0;
+    rope->layDirection = Vec3(1, 0, 0);
+    rope->payOutSpeed = 10;
+    rope->reset();
+    EXPECT_FLOAT_EQ(rope->restLength(), 0);
+    EXPECT_LT(rope->currentLength(), 1e-4f);
+    // Drawn slowly away by its start, it trails no longer than what has paid out.
+    for (int k = 1; k <= 10; ++k) {
+        start->setPosition(Vec3(-0.05f * static_cast<float>(k), 5, 0));
+        steps(1);
+        EXPECT_NEAR(rope->restLength(), std::min(3.0f, 0.2f * static_cast<float>(k)), 1e-4f);
+        EXPECT_LE(rope->currentLength(), rope->restLength() + 0.05f) << "step " << k;
+    }
+    steps(20);
+    EXPECT_FLOAT_EQ(rope->restLength(), 3) << "never more than its length";
+    rope->reset();
+    EXPECT_FLOAT_EQ(rope->restLength(), 0) << "laid out again, it pays out again";
 }
 
 } // namespace

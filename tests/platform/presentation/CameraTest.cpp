@@ -172,6 +172,34 @@ TEST_F(CameraRigTest, FollowKeepsTheOffsetAndLooksAtTheTarget) {
     expectNear(cam->transform()->position(), {-1, 3, 25}, 1e-3f, "moved with the rig");
 }
 
+// A rig that pitches up (at something in the air) tips the view with it, unless the look-at
+// offset is bound to the rig's heading only.
+TEST_F(CameraRigTest, AnAimBoundToTheHeadingStaysLevelWhenTheTargetPitches) {
+    GameObject* rig = createObject("Rig");
+    rig->transform()->setEulerAngles({-40, 90, 0}); // facing +X, pitched up
+    VirtualCamera* v = makeVcam("Gameplay", 10, {0, 0, 0});
+    v->follow = rig->transform();
+    v->lookAt = rig->transform();
+    v->followOffset = {0, 2, -4};
+    v->lookAtOffset = {0, -2, 10};
+    const struct {
+        FollowBinding binding;
+        Vec3 looksAt;
+    } cases[] = {
+        {FollowBinding::LockToTargetWithWorldUp, {10, -2, 0}},
+        {FollowBinding::World, {0, -2, 10}},
+    };
+    for (const auto& c : cases) {
+        v->aimBinding = c.binding;
+        frames(1);
+        const Vec3 eye = cam->transform()->position();
+        expectNear(cam->transform()->forward(), math::normalized(c.looksAt - eye), 1e-3f, "level view");
+    }
+    v->aimBinding = FollowBinding::LockToTarget;
+    frames(1);
+    EXPECT_GT(cam->transform()->forward().y, 0.2f) << "the whole turn: the view tips up with the rig";
+}
+
 TEST_F(CameraRigTest, NoiseAmplitudeShakesTheViewAndZeroStopsIt) {
     VirtualCamera* v = makeVcam("Gameplay", 10, {0, 2, -5});
     auto* noise = v->gameObject()->addComponent<CameraNoise>();

@@ -5,7 +5,9 @@
 #include "PresentationFixture.h"
 
 #include "platform/presentation/Presentation.h"
+#include "platform/physics/ParticleRope.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ChainLinkRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/SceneManager.h"
@@ -175,6 +177,70 @@ TEST_F(LitScene, CameraSkipsLayersOutsideItsCullingMask) {
     draw();
     const Color on = atWorld({2, 0.5f, 0});
     EXPECT_GT(on.r - on.g, 0.4f);
+}
+
+// A straight rope across the view drawn as a chain of links in its templates' shared material.
+class ChainScene : public LitScene {
+protected:
+    void SetUp() override {
+        LitScene::SetUp();
+        GameObject* a = createObject("From");
+        a->transform()->setPosition({-3, 1, 0});
+        GameObject* b = createObject("To");
+        b->transform()->setPosition({3, 1, 0});
+        GameObject* go = createObject("Chain");
+        rope = go->addComponent<ParticleRope>();
+        rope->particleCount = 7;
+        rope->length = 6;
+        rope->gravityScale = 0;
+        rope->startAttachment = a->transform();
+        rope->endAttachment = b->transform();
+        chain = go->addComponent<ChainLinkRenderer>();
+        links = std::make_shared<Material>(Color(1, 0, 0));
+        chain->linkTemplates = {{Mesh::primitive("box"), links, Vec3(0.4f, 0.4f, 1.2f)},
+                                {Mesh::primitive("box"), links, Vec3(0.4f, 0.4f, 1.2f)}};
+        chain->rope = rope;
+        rope->reset();
+    }
+    ParticleRope* rope = nullptr;
+    ChainLinkRenderer* chain = nullptr;
+    MaterialRef links;
+};
+
+TEST_F(ChainScene, LinksFollowTheRopeTurningAQuarterTurnEach) {
+    frames(1);
+    ASSERT_EQ(chain->segmentCount(), 6);
+    for (int k = 0; k < chain->segmentCount(); ++k) {
+        int which = -1;
+        Mat4 m(1);
+        ASSERT_TRUE(chain->linkAt(k, which, m));
+        EXPECT_EQ(which, k % 2);
+        const auto& p = rope->positions();
+        const Vec3 mid = (p[static_cast<std::size_t>(k)] + p[static_cast<std::size_t>(k) + 1]) * 0.5f;
+        EXPECT_LT(math::distance(Vec3(m[3]), mid), 1e-4f);
+        // Its length axis runs along the segment, stretched to it (1 unit) times the template's 1.2.
+        EXPECT_NEAR(glm::dot(Vec3(m[2]), Vec3(1, 0, 0)), 1.2f, 1e-3f);
+        // Link 0 lies flat (its width axis horizontal), link 1 stands up (width axis vertical).
+        const Vec3 width = math::normalized(Vec3(m[0]));
+        EXPECT_NEAR(std::fabs(width.y), k % 2 == 0 ? 0.0f : 1.0f, 1e-3f) << "link " << k;
+    }
+    int which = 0;
+    Mat4 m(1);
+    EXPECT_FALSE(chain->linkAt(6, which, m));
+    EXPECT_FALSE(chain->linkAt(-1, which, m));
+}
+
+TEST_F(ChainScene, TheChainIsDrawnAlongTheRopeInItsSharedMaterial) {
+    frames(1);
+    draw();
+    const Color on = atWorld({0.5f, 1.2f, 0});
+    EXPECT_GT(on.r - on.g, 0.4f) << "a red link over the rope";
+    const Color off = atWorld({0.5f, 0, 2});
+    EXPECT_LT(off.r - off.g, 0.2f) << "the grey ground beside it";
+    links->color = Color(0, 0, 1); // tinting the shared material tints every link
+    draw();
+    const Color tinted = atWorld({0.5f, 1.2f, 0});
+    EXPECT_GT(tinted.b - tinted.r, 0.4f);
 }
 
 TEST_F(LitScene, DozensOfRagdollsDrawInAFewInstancedCalls) {

@@ -8,10 +8,11 @@ NUMBER = 1
 
 
 def build():
-    # A gentle S-bend through a village: one enemy, then a pair, then one more.
+    # A gentle S-bend through a village: one enemy, then a pair, then one more. The first
+    # stands well up the road, so a newcomer has some eight seconds before it arrives.
     wps = [(0, 0), (0, 14), (6, 26), (6, 40), (-2, 52), (-2, 66), (-2, 78)]
     enemies = [
-        enemy("e1", "EnemyGrunt", [0.5, 0, 21]),
+        enemy("e1", "EnemyGrunt", [0.5, 0, 30]),
         enemy("e2", "EnemyBlue", [5, 0, 47]),
         enemy("e3", "EnemyGrunt", [7.5, 0, 48]),
         enemy("e4", "EnemyBlue", [-2.5, 0, 60]),

@@ -17,7 +17,7 @@ def build():
         enemy("e3", "EnemyGrunt", [0, 0, 55]),
         enemy("e4", "EnemyArmed", [3, 0, 56]),
         enemy("e5", "EnemyBlue", [4.5, 0, 54]),
-        enemy("e6", "EnemyBalloon", [-2, 1.2, 68]),
+        enemy("e6", "EnemyBalloon", [-2, 2.4, 68]),
         enemy("e7", "EnemyGrunt", [-4.5, 0, 67]),
     ]
     stages = [[], ["e1"], ["e2"], [], ["e3", "e4", "e5"], ["e6", "e7"], [], []]
@@ -38,4 +38,5 @@ def build():
     # frees her for a victory dance.
     scene = second_cut_scene((3.8, 15.5), [("Grunt", (1, 19), "EnemyRed")], ["e1"])
     level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.", extra=tutorial + [scene],
-          win_event=[{"target": "#secondScene", "component": "SecondSceneManager", "call": "VictoryDance"}])
+          win_event=[{"target": "#secondScene", "component": "SecondSceneManager", "call": "VictoryDance"}],
+          gift=True, lucky=True)

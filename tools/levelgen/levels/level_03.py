@@ -11,7 +11,7 @@ def build():
     enemies = [
         enemy("e1", "EnemyGrunt", [-1, 0, 19]),
         enemy("e2", "EnemyBlue", [1.5, 0, 20]),
-        enemy("e3", "EnemyBalloon", [6.5, 1.2, 44]),
+        enemy("e3", "EnemyBalloon", [6.5, 2.4, 44]),
         enemy("e4", "EnemyArmed", [4, 0, 45]),
         enemy("e5", "EnemyBoss", [0, 0, 71]),
         enemy("e6", "EnemyGrunt", [-2.5, 0, 69]),
