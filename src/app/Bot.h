@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -58,6 +59,13 @@ public:
     // Within this distance of a tutorial step not yet completed the bot holds fire.
     float waitForHintDistance = 10.0f;
 
+    // How well it plays, 0 ... 1 (--bot-skill); 1, the default, is the bot at its best. Below 1
+    // it reacts later to a new target, aims off by a random error and keeps a target longer.
+    // Its draws come from a generator of its own, seeded here, so the game's random numbers
+    // are the same whatever the skill.
+    void setSkill(float skill, std::uint64_t seed);
+    float skill() const { return skill_; }
+
 private:
     // Puts the primary pointer down at `at`, moves it there or lifts it.
     void press(bool down, Vec2 at);
@@ -99,6 +107,17 @@ private:
     // `flat`).
     int crowdAround(const Vec3& at, float reach, bool flat);
 
+    // The weaker bot, one function per human failing; each is the best bot's value at skill 1
+    // and draws nothing then.
+    // Seconds between choosing a new target and starting to fire at it.
+    float reactionSeconds();
+    // A world offset from the aimed part, drawn each time a target is (re)chosen.
+    Vec3 aimError();
+    // Seconds a target is kept before a better one is looked for.
+    float retargetInterval() const;
+    // A uniform number in [0, 1) from the bot's own generator.
+    float draw();
+
     // Walls. A wall that halts the rig is shot until it falls: next to a fallen enemy lying
     // against it when there is one (the nail pins the body), else at its middle.
     GX_Wall* haltingWall();
@@ -129,6 +148,11 @@ private:
     float cooldown_ = 0;          // seconds before the next tap
     std::map<int, int> losses_;   // losses seen per level number
     Ref<Object> lostScene_;       // the lose panel counted last (one count per loss)
+    float skill_ = 1;
+    std::uint64_t rng_ = 0;       // splitmix64 state of the bot's own draws
+    float reactionLeft_ = 0;      // seconds before firing at the target just chosen
+    Vec3 aimOffset_{0};           // the aim error of the current target
+    float frameSeconds_ = 0;      // the frame being decided
     float hintFor_ = 0;           // seconds the current tutorial hint has been up
     std::vector<TutorialObj*> steps_;
     std::vector<GX_Wall*> walls_;

@@ -75,7 +75,54 @@ std::string CommandLine::usage() {
            "                      vibrations, haptics, bot taps, fades); as --log-level debug\n"
            "  --log-level L       the least level printed: debug, info, warning (default) or\n"
            "                      error\n"
+           "  --check-levels      check every level of the build list without playing it; prints\n"
+           "                      each problem with its file and object, exits 1 on any\n"
+           "  --check FILE        the same for one scene file\n"
+           "  --record FILE       write the run's input (pointer and keys per frame) as a replay\n"
+           "  --replay FILE       play a replay's input back (its level and seed, not --seed's):\n"
+           "                      the run ends as the recorded one did\n"
+           "  --debug-overlay     start with the debug overlay shown (F1 toggles it; F5 reloads the\n"
+           "                      level from disk; both in the window build)\n"
+           "  --bot-skill S       how well --bot plays, 0 to 1 (default 1): lower is slower to\n"
+           "                      react, aims worse and switches targets later\n"
            "  --help              this text\n";
+}
+
+template <class TakeValue>
+bool CommandLine::parseToolOption(std::string_view a, TakeValue&& value) {
+    if (a == "--check-levels") {
+        checkLevels = true;
+    } else if (a == "--check") {
+        if (auto v = value(a)) checkFile = std::string(*v);
+    } else if (a == "--record") {
+        if (auto v = value(a)) recordFile = std::string(*v);
+    } else if (a == "--replay") {
+        if (auto v = value(a)) replayFile = std::string(*v);
+    } else if (a == "--debug-overlay") {
+        debugOverlay = true;
+    } else if (a == "--bot-skill") {
+        if (auto v = value(a)) {
+            float s = 0;
+            if (parseNumber(*v, s) && s >= 0 && s <= 1) botSkill = s;
+            else errors.push_back("--bot-skill needs a number from 0 to 1");
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CommandLine::checkToolOptions() {
+    if ((checkLevels || !checkFile.empty()) && (bot || botIdle || botTouch || !replayFile.empty() || !recordFile.empty()))
+        errors.push_back("--check-levels and --check play nothing: they exclude --bot, --record and --replay");
+    if (checkLevels && !checkFile.empty()) errors.push_back("--check-levels and --check exclude each other");
+    if (!replayFile.empty() && (bot || botIdle || botTouch || hold || !uiWalk.empty()))
+        errors.push_back("--replay plays the recorded input: it excludes --bot, --bot-idle, --bot-touch, --hold and "
+                         "--ui-walk");
+    if (!replayFile.empty() && !recordFile.empty()) errors.push_back("--replay and --record exclude each other");
+    if (!replayFile.empty() && (level || levels || !scene.empty()))
+        errors.push_back("--replay takes the level from the replay: drop --level, --levels and --scene");
+    if (botSkill && !bot && !botTouch) errors.push_back("--bot-skill needs --bot or --bot-touch");
 }
 
 CommandLine CommandLine::parse(int argc, const char* const* argv) {
@@ -197,10 +244,11 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                     cl.errors.push_back("--window needs WxH from 1x1 to " + std::to_string(kMaxWindowSide) + "x" +
                                         std::to_string(kMaxWindowSide) + ", for example 1280x720");
             }
-        } else {
+        } else if (!cl.parseToolOption(a, value)) {
             cl.errors.push_back("unknown option " + std::string(a));
         }
     }
+    cl.checkToolOptions();
     if (int(cl.bot) + int(cl.botIdle) + int(cl.botTouch) + int(cl.hold.has_value()) > 1)
         cl.errors.push_back("--bot, --bot-idle, --bot-touch and --hold exclude each other");
     if (cl.level && cl.levels) cl.errors.push_back("--level and --levels exclude each other");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,25 @@ struct CommandLine {
     // only; --verbose (--log-level debug) adds the game's traces (sounds, vibrations, haptics,
     // bot taps, fades), --log-level info only what ran.
     LogLevel logLevel = LogLevel::Warning;
+
+    // --- Tools around the levels ---
+    bool checkLevels = false;             // check every level of the build list, play nothing
+    std::string checkFile;                // check this one scene file, play nothing
+    std::string recordFile;               // write the run's input here as a replay
+    std::string replayFile;               // play this replay's input back instead of a player
+    std::optional<float> botSkill;        // 0 ... 1: how well the bot plays (1: as well as it can)
+    bool debugOverlay = false;            // the window build starts with the debug overlay (F1) shown
+
     std::vector<std::string> errors;
 
     static CommandLine parse(int argc, const char* const* argv);
     static std::string usage();
+
+private:
+    // The tools' options; false when `a` is not one of them. `value` takes the option's value.
+    template <class TakeValue>
+    bool parseToolOption(std::string_view a, TakeValue&& value);
+    void checkToolOptions();
 };
 
 } // namespace rr

@@ -2,6 +2,7 @@
 
 #include "app/AllocationCounter.h"
 #include "app/BenchStats.h"
+#include "app/BuildVersion.h"
 
 #include "level/FadeManager.h"
 #include "platform/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/presentation/Presentation.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scenefile/Assets.h"
@@ -131,18 +133,83 @@ bool GameApp::screenshotDue() {
     return simulatedSeconds_ + 1e-9 >= shownAt_ + options_.screenshotDelay;
 }
 
+bool GameApp::prepareReplay() {
+    Replay replay;
+    std::string error;
+    if (!Replay::read(options_.replayFile, replay, error)) {
+        log::error("{}", error);
+        return false;
+    }
+    if (replay.build != buildVersion()) {
+        log::error("{}: recorded by build {}, and this is build {}: another build may play it differently, so it is "
+                   "not played",
+                   options_.replayFile, replay.build, buildVersion());
+        return false;
+    }
+    options_.seed = replay.seed;
+    options_.level = replay.level;
+    options_.levels = replay.levels;
+    options_.scene = replay.scene;
+    // The replay decides how long the run lasts; its input needs no window.
+    options_.frames = replay.frames;
+    options_.seconds.reset();
+    options_.headless = true;
+    player_ = std::make_unique<ReplayPlayer>(std::move(replay));
+    return true;
+}
+
+void GameApp::startRecording() {
+    Replay header;
+    header.build = buildVersion();
+    header.seed = options_.seed;
+    header.level = options_.level;
+    header.levels = options_.levels;
+    header.scene = options_.scene;
+    header.screenWidth = Screen::width();
+    header.screenHeight = Screen::height();
+    recorder_ = std::make_unique<ReplayRecorder>(std::move(header));
+}
+
+bool GameApp::finishRecording() {
+    if (!recorder_) return true;
+    std::string error;
+    if (!recorder_->replay().write(options_.recordFile, error)) {
+        log::error("{}", error);
+        return false;
+    }
+    log::info("wrote the replay {} ({} frames)", options_.recordFile, recorder_->replay().frames);
+    return true;
+}
+
 void GameApp::step(float dt) {
+    if (player_) dt = player_->beforeFrame(frames_ + 1);
+    if (recorder_) recorder_->beforeFrame();
     // A scripted walk through the menus has the pointer first; the bot plays once it is done.
     const bool walking = !options_.uiWalk.empty() && walk_.beforeFrame(dt);
     if (!walking && botPlays()) bot_.beforeFrame(dt);
     const std::uint64_t allocBefore = heapAllocationCount();
+    const PhysicsWorld::Timing physicsBefore = runtime_->system<PhysicsWorld>().timing();
     const auto t0 = std::chrono::steady_clock::now();
     runtime_->tick(dt);
     const auto t1 = std::chrono::steady_clock::now();
+    const std::uint64_t allocAfter = heapAllocationCount();
+    if (presentation_) {
+        const PhysicsWorld& physics = runtime_->system<PhysicsWorld>();
+        const PhysicsWorld::Timing physicsAfter = physics.timing();
+        const PhysicsWorld::Stats bodies = physics.stats();
+        figures_.frameMilliseconds = dt * 1000.0;
+        figures_.physicsMilliseconds = (physicsAfter.seconds - physicsBefore.seconds) * 1000.0;
+        figures_.physicsSteps = static_cast<int>(physicsAfter.steps - physicsBefore.steps);
+        figures_.awakeBodies = bodies.awakeBodies;
+        figures_.bodies = bodies.bodies;
+        figures_.drawCalls = presentation_->stats().drawCalls;
+        figures_.allocations = allocAfter - allocBefore;
+    }
     Haptics::update(dt);
     simulatedSeconds_ += dt;
     ++frames_;
     session_.addTime(dt);
+    if (recorder_) recorder_->afterFrame(dt);
     followLevels();
     if (options_.unfocusAt && !unfocused_ && simulatedSeconds_ + 1e-9 >= *options_.unfocusAt) {
         unfocused_ = true;
@@ -150,7 +217,7 @@ void GameApp::step(float dt) {
     }
     if (options_.bench)
         bench_.addFrame(simulatedSeconds_, std::chrono::duration<double, std::micro>(t1 - t0).count(), allocBefore,
-                        heapAllocationCount());
+                        allocAfter);
 }
 
 bool GameApp::levelsExist() const {
@@ -168,6 +235,7 @@ bool GameApp::levelsExist() const {
 }
 
 int GameApp::run() {
+    if (!options_.replayFile.empty() && !prepareReplay()) return 1;
     if (!setUp()) return 1;
     // A level number the build does not have is a usage error, like any other bad value.
     if (options_.scene.empty() && !levelsExist()) return 2;
@@ -191,7 +259,9 @@ int GameApp::run() {
         log::error("--screenshot needs a window; drop --headless (SDL_VIDEODRIVER=offscreen works without a display)");
         return 1;
     }
+    if (player_) Screen::setSize(player_->replay().screenWidth, player_->replay().screenHeight);
     if (!loadFirstScene()) return 1;
+    if (!options_.recordFile.empty()) startRecording();
     // The level chosen on the command line is played, not the saved one (its start comes with
     // the first frame; later scenes are caught as they load, in followLevels).
     if ((options_.level || options_.levels) && FadeManager::instance) FadeManager::instance->LoadSave = false;
@@ -200,6 +270,7 @@ int GameApp::run() {
     if (options_.hold) bot_.holdAt = Vec2(options_.hold->first, options_.hold->second);
     if (options_.botIdle) bot_.idle = true;
     if (options_.botTouch) bot_.touch = true;
+    if (options_.botSkill) bot_.setSkill(*options_.botSkill, options_.seed);
     if (!options_.uiWalk.empty() && !walk_.start(options_.uiWalk)) {
         log::error("no ui walk named \"{}\"", options_.uiWalk);
         return 1;
@@ -213,6 +284,7 @@ int GameApp::run() {
         return finish(0);
     }
     log::info("running \"{}\" in a window", runtime_->activeScene().name());
+    if (options_.debugOverlay) overlay_.toggle();
     clock_ = presentation_->seconds();
     // In the browser this call does not return: the page's animation frames call windowedFrame()
     // and the run ends in finish(), so exitCode_ is only read natively.
@@ -222,6 +294,7 @@ int GameApp::run() {
 
 int GameApp::finish(int code) {
     if (walk_.failed()) code = 1;
+    if (!finishRecording() && code == 0) code = 1;
     // Read before quitting: the level's scene goes with it.
     const std::vector<std::string> closing = closingLines();
     runtime_->quit();
@@ -236,6 +309,35 @@ int GameApp::finish(int code) {
 void GameApp::runHeadless() {
     log::info("running \"{}\" headless", runtime_->activeScene().name());
     while (!limitReached()) step(kHeadlessFrame);
+}
+
+void GameApp::handleWindowKeys() {
+    if (Input::getKeyDown(KeyCode::F11)) presentation_->toggleFullscreen();
+    if (Input::getKeyDown(KeyCode::F1)) overlay_.toggle();
+    if (Input::getKeyDown(KeyCode::F5) && !reloader_.request()) {
+        log::error("hot reload: {}", reloader_.error());
+        overlay_.setMessage("F5: " + reloader_.error(), Color(1, 0.35f, 0.3f, 1));
+        messageSeconds_ = -1;
+    }
+}
+
+void GameApp::afterWindowedFrame(float dt) {
+    switch (reloader_.afterFrame()) {
+    case LevelReloader::Result::None: break;
+    case LevelReloader::Result::Reloaded:
+        // The reloaded level is the one shown, whatever the save says.
+        if (FadeManager::instance) FadeManager::instance->LoadSave = false;
+        overlay_.setMessage("reloaded " + reloader_.file(), Color(0.6f, 1, 0.6f, 1));
+        messageSeconds_ = 2.5;
+        break;
+    case LevelReloader::Result::Failed:
+        // Stays up until the next reload: the file needs mending.
+        overlay_.setMessage("F5 reload failed, the level keeps running:\n" + reloader_.error(), Color(1, 0.35f, 0.3f, 1));
+        messageSeconds_ = -1;
+        break;
+    }
+    if (messageSeconds_ >= 0 && (messageSeconds_ -= dt) < 0) overlay_.setMessage("", Color(1, 1, 1, 1));
+    overlay_.afterFrame(figures_, presentation_.get());
 }
 
 bool GameApp::windowedFrame() {
@@ -253,8 +355,9 @@ bool GameApp::windowedFrame() {
         dt = std::min(static_cast<float>(now - clock_), Time::maximumDeltaTime());
         clock_ = now;
     }
-    if (Input::getKeyDown(KeyCode::F11)) presentation_->toggleFullscreen();
+    handleWindowKeys();
     step(dt);
+    afterWindowedFrame(dt);
     presentation_->renderFrame();
     return !screenshotDue();
 }

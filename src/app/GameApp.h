@@ -6,7 +6,10 @@
 #include "app/Bot.h"
 #include "app/UiWalk.h"
 #include "app/CommandLine.h"
+#include "app/DebugOverlay.h"
 #include "app/GameSession.h"
+#include "app/LevelReloader.h"
+#include "app/Replay.h"
 
 #include <memory>
 #include <string>
@@ -51,6 +54,16 @@ private:
     std::vector<std::string> closingLines();
     // --screenshot-when: the named object has shown for long enough.
     bool screenshotDue();
+    // --replay: reads the replay and takes its level and seed; false (logged) when it cannot
+    // be played, as when another build recorded it.
+    bool prepareReplay();
+    // --record: starts recording once the first scene is loaded, and writes the file at the end.
+    void startRecording();
+    bool finishRecording();
+    // The window build's keys: F1 the debug overlay, F5 the hot reload, F11 fullscreen.
+    void handleWindowKeys();
+    // After each windowed frame: the outcome of a hot reload, the overlay's figures.
+    void afterWindowedFrame(float dt);
 
     CommandLine options_;
     std::unique_ptr<Runtime> runtime_;
@@ -67,6 +80,12 @@ private:
     bool unfocused_ = false;
     double clock_ = 0; // the presentation's clock at the last windowed frame
     int exitCode_ = 0;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> player_;
+    DebugOverlay overlay_;
+    LevelReloader reloader_;
+    FrameFigures figures_;
+    double messageSeconds_ = -1; // how much longer a passing message shows (-1: until replaced)
 };
 
 } // namespace rr

@@ -26,6 +26,7 @@ bool GameSession::afterFrame() {
         finishSeconds_ = -1;
         outcome_ = Outcome::Playing;
         startCoins_ = -1;
+        coinsPaid_ = 0;
         shots_ = 0;
         gun_.reset();
         gunShotsSeen_ = 0;
@@ -35,6 +36,9 @@ bool GameSession::afterFrame() {
     level_ = levelNumber();
     if (const UiManager* menu = UiManager::instance.get()) {
         if (startCoins_ < 0 && menu->InitComplete) startCoins_ = menu->coin;
+        // Only what the balance gains counts as paid: shop and upgrade purchases take coins
+        // away and are not rewards, so a level where the player shopped still says what it paid.
+        else if (startCoins_ >= 0 && menu->coin > lastCoins_) coinsPaid_ += menu->coin - lastCoins_;
         lastCoins_ = menu->coin;
     }
     if (outcome_ == Outcome::Playing) {
@@ -72,7 +76,7 @@ GameSession::LevelResult GameSession::current() const {
     r.level = level_;
     r.outcome = outcome_;
     r.seconds = finishSeconds();
-    r.coinsPaid = startCoins_ >= 0 ? lastCoins_ - startCoins_ : 0;
+    r.coinsPaid = coinsPaid_;
     r.shots = shots_;
     return r;
 }

@@ -22,7 +22,7 @@ public:
         int level = 0;
         Outcome outcome = Outcome::Playing;
         double seconds = 0;   // from the scene's start to the outcome
-        int coinsPaid = 0;    // the balance when the scene was left minus the balance at its set-up
+        int coinsPaid = 0;    // the coins the balance gained in the scene (rewards; purchases do not count)
         int nextLevel = 0;    // the level whose scene came next (0 when it was not a level)
         int shots = 0;        // projectiles the player's gun launched in the scene
     };
@@ -57,6 +57,7 @@ private:
     Outcome outcome_ = Outcome::Playing;
     int startCoins_ = -1;
     int lastCoins_ = 0;
+    int coinsPaid_ = 0;   // the balance's gains since set-up
     // Shots of the scene: the active gun's count as last seen, added up across gun changes.
     void countShots();
     int shots_ = 0;

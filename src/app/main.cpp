@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/LevelCheckRun.h"
 
 #include <cstdio>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         std::fputs(rr::CommandLine::usage().c_str(), stderr);
         return 2;
     }
+    if (options.checkLevels || !options.checkFile.empty()) return rr::runLevelCheck(options);
     rr::GameApp app(std::move(options));
     return app.run();
 }

@@ -41,6 +41,40 @@ TEST(CommandLineTest, TheConsoleIsQuietUnlessAskedForMore) {
     EXPECT_NE(CommandLine::usage().find("--log-level"), std::string::npos);
 }
 
+TEST(CommandLineTest, TheLevelToolsTakeTheirOptionsAndRefuseWhatTheyCannotMix) {
+    const CommandLine check = parse({"--check-levels"});
+    EXPECT_TRUE(check.errors.empty());
+    EXPECT_TRUE(check.checkLevels);
+    const CommandLine one = parse({"--check", "levels/dev/showcase.json"});
+    EXPECT_EQ(one.checkFile, "levels/dev/showcase.json");
+    const CommandLine rec = parse({"--headless", "--bot", "--level", "2", "--record", "run.replay", "--bot-skill", "0.3"});
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ(rec.recordFile, "run.replay");
+    EXPECT_EQ(rec.botSkill, 0.3f);
+    EXPECT_EQ(parse({"--replay", "run.replay"}).replayFile, "run.replay");
+
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } bad[] = {
+        {{"--bot", "--bot-skill", "1.5"}, "--bot-skill needs a number from 0 to 1"},
+        {{"--bot", "--bot-skill", "-0.1"}, "--bot-skill needs a number from 0 to 1"},
+        {{"--bot", "--bot-skill", "strong"}, "--bot-skill needs a number from 0 to 1"},
+        {{"--bot-skill", "0.5"}, "--bot-skill needs --bot"},
+        {{"--check"}, "--check needs a value"},
+        {{"--check-levels", "--check", "a.json"}, "exclude each other"},
+        {{"--check-levels", "--bot"}, "play nothing"},
+        {{"--replay", "r.replay", "--bot"}, "--replay plays the recorded input"},
+        {{"--replay", "r.replay", "--record", "s.replay"}, "--replay and --record exclude each other"},
+        {{"--replay", "r.replay", "--level", "3"}, "--replay takes the level from the replay"},
+    };
+    for (const auto& c : bad) {
+        const CommandLine cl = parse(c.args);
+        ASSERT_FALSE(cl.errors.empty()) << c.args.front();
+        EXPECT_NE(cl.errors[0].find(c.error), std::string::npos) << cl.errors[0];
+    }
+}
+
 // One thing drives the pointer: the bot in one of its ways, or a finger held at a point.
 TEST(CommandLineTest, OnePointerDriverAtATime) {
     const CommandLine touch = parse({"--headless", "--bot-touch"});

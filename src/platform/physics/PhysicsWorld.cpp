@@ -4,12 +4,19 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/detail/BulletWorld.h"
 
+#include <chrono>
+
 namespace rr {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics_detail::World>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
+void PhysicsWorld::fixedStep(float dt) {
+    const auto start = std::chrono::steady_clock::now();
+    impl_->step(dt);
+    timing_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++timing_.steps;
+}
 void PhysicsWorld::lateFrame(float) { impl_->updateDisplay(Runtime::get().fixedStepFraction()); }
 void PhysicsWorld::stepSimulationOnly(float dt) { impl_->stepBulletOnly(dt); }
 void PhysicsWorld::syncSceneOnly() { impl_->syncFromScene(0); }

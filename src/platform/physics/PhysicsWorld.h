@@ -84,6 +84,13 @@ public:
         int touchingPairs = 0; // trigger overlaps and collision touches after the last step
     };
     Stats stats() const;
+    // Steps taken and the wall time they took, since the world was made (the debug overlay
+    // shows the difference per frame; nothing in the simulation reads it).
+    struct Timing {
+        std::uint64_t steps = 0;
+        double seconds = 0;
+    };
+    Timing timing() const { return timing_; }
 
     // Steps only the Bullet world, without synchronising transforms or delivering events. For
     // benchmarks that compare the runtime's step with Bullet's own.
@@ -98,6 +105,7 @@ public:
 
 private:
     std::unique_ptr<physics_detail::World> impl_;
+    Timing timing_;
 };
 
 } // namespace rr

@@ -94,6 +94,10 @@ void Presentation::toggleFullscreen() {
 
 double Presentation::seconds() const { return backend_ ? backend_->seconds() : 0.0; }
 
+void Presentation::setDebugLines(std::vector<DebugLine> lines) {
+    if (renderer_) renderer_->setDebugLines(std::move(lines));
+}
+
 const RenderStats& Presentation::stats() const {
     static const RenderStats none;
     return renderer_ ? renderer_->stats() : none;

@@ -40,6 +40,8 @@ public:
     // offscreen driver, where the loop steps fixed 60 Hz frames.
     bool onScreen() const { return onScreen_; }
     const RenderStats& stats() const;
+    // World-space lines drawn over the scene (the physics debug view); empty for none.
+    void setDebugLines(std::vector<DebugLine> lines);
     // Desktop fullscreen on or off (F11 in the game).
     void toggleFullscreen();
     void stop();

@@ -129,13 +129,16 @@ void setVec(float out[4], float a, float b, float c, float d) {
 
 struct GlRenderer::Impl {
     bool gles = false;
-    Program mesh, depth, sky, particle, ui;
+    Program mesh, depth, sky, particle, ui, line;
     std::unordered_map<const Mesh*, MeshGpu> meshes;
     std::unordered_map<const Texture*, TextureGpu> textures;
     GLuint instanceVbo = 0;
     GLuint particleVbo = 0;
     GLuint emptyVao = 0;
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
+    GLuint lineVao = 0, lineVbo = 0;
+    std::vector<DebugLine> debugLines;
+    std::vector<float> lineData; // kept for its capacity
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint fontTex[2] = {0, 0};
     std::uint32_t fontVersion[2] = {0, 0};
@@ -468,6 +471,33 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    // The debug view: every line on top of the scene (no depth test), so hidden colliders show.
+    void linePass(const Camera& cam) {
+        if (debugLines.empty()) return;
+        const Mat4 vp = cam.viewProjectionMatrix();
+        glUseProgram(line.id);
+        glUniformMatrix4fv(line.u("uViewProj"), 1, GL_FALSE, &vp[0][0]);
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        // Each DebugLine is two vertices of position and colour, laid out as the struct is.
+        std::vector<float>& data = lineData;
+        data.clear();
+        for (const DebugLine& l : debugLines) {
+            data.insert(data.end(), l.from, l.from + 3);
+            data.insert(data.end(), l.color, l.color + 4);
+            data.insert(data.end(), l.to, l.to + 3);
+            data.insert(data.end(), l.color, l.color + 4);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(debugLines.size() * 2));
+        stats->drawCalls++;
+        glEnable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
+    }
+
     void particlePass(const Camera& cam) {
         RenderWorld& world = RenderWorld::get();
         const Mat4 vp = cam.viewProjectionMatrix();
@@ -585,7 +615,9 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &d.emptyVao);
     glDeleteFramebuffers(1, &d.shadowFbo);
     glDeleteTextures(1, &d.shadowTex);
-    for (Program* p : {&d.mesh, &d.depth, &d.sky, &d.particle, &d.ui})
+    glDeleteVertexArrays(1, &d.lineVao);
+    glDeleteBuffers(1, &d.lineVbo);
+    for (Program* p : {&d.mesh, &d.depth, &d.sky, &d.particle, &d.ui, &d.line})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -598,8 +630,18 @@ bool GlRenderer::init(bool gles, std::string& error) {
         !d.depth.build(header, shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !d.sky.build(header, shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !d.particle.build(header, shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-        !d.ui.build(header, shaders::kUiVertex, shaders::kUiFragment, error))
+        !d.ui.build(header, shaders::kUiVertex, shaders::kUiFragment, error) ||
+        !d.line.build(header, shaders::kLineVertex, shaders::kLineFragment, error))
         return false;
+    glGenVertexArrays(1, &d.lineVao);
+    glGenBuffers(1, &d.lineVbo);
+    glBindVertexArray(d.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
     glGenBuffers(1, &d.instanceVbo);
     glGenBuffers(1, &d.particleVbo);
     glGenVertexArrays(1, &d.emptyVao);
@@ -695,12 +737,15 @@ void GlRenderer::render(int width, int height) {
                 d.canvasPass(*c, true);
         d.meshPass(*cam, true);
         d.particlePass(*cam);
+        if (cam == Camera::main()) d.linePass(*cam);
     }
     for (Canvas* c : canvases)
         if (!c->drawsInCamera()) d.canvasPass(*c, false);
     glBindVertexArray(0);
     d.drewFrame = true;
 }
+
+void GlRenderer::setDebugLines(std::vector<DebugLine> lines) { impl_->debugLines = std::move(lines); }
 
 bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     Impl& d = *impl_;

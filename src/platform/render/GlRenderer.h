@@ -20,6 +20,13 @@ struct RenderStats {
     int uiVertices = 0;
 };
 
+// A world-space segment of a debug view, drawn over the scene by the main camera.
+struct DebugLine {
+    float from[3];
+    float to[3];
+    float color[4];
+};
+
 class GlRenderer {
 public:
     GlRenderer();
@@ -34,6 +41,8 @@ public:
     // The framebuffer as RGBA rows from the top; false when nothing has been drawn yet.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     const RenderStats& stats() const { return stats_; }
+    // Lines drawn over the scene from the next frame on (an empty list draws none).
+    void setDebugLines(std::vector<DebugLine> lines);
 
 private:
     struct Impl;

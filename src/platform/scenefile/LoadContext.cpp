@@ -15,11 +15,14 @@ bool LoadContext::fail(std::string_view message) {
     if (error_.empty()) {
         errorPath_ = currentPath();
         error_ = file_ + ": " + errorPath_ + ": " + std::string(message);
+        errorObjectPath_ = currentObject();
     }
     return false;
 }
 
 void LoadContext::noteObject(const std::string& name) {
+    // A collecting load's problems carry the whole object path already.
+    if (collecting_) return;
     if (error_.empty() || !errorObject_.empty()) return;
     errorObject_ = name;
     error_ += " (object \"" + name + "\")";
@@ -37,8 +40,27 @@ bool LoadContext::countObject() {
                 " objects in one file (templates that fan out too far?)");
 }
 
+std::string LoadContext::currentObject() const {
+    std::string p;
+    for (const auto& s : objects_) p += (p.empty() ? "" : "/") + s;
+    return p;
+}
+
+bool LoadContext::recover() {
+    if (error_.empty()) return true;
+    if (!collecting_) return false;
+    problems_.push_back({std::move(error_), std::move(errorObjectPath_), errorPath_});
+    // The next fault starts a message of its own.
+    error_.clear();
+    errorObjectPath_.clear();
+    errorPath_.clear();
+    errorObject_.clear();
+    lineNoted_ = false;
+    return true;
+}
+
 void LoadContext::addFixup(std::string refText, RefApply apply) {
-    fixups_.push_back({std::move(refText), currentPath(), scope_, std::move(apply)});
+    fixups_.push_back({std::move(refText), currentPath(), scope_, std::move(apply), currentObject()});
 }
 
 IdScope* LoadContext::newScope(IdScope* parent) {
@@ -81,6 +103,11 @@ bool LoadContext::resolveFixups() {
         std::string err;
         GameObject* go = lookup(f.ref, f.scope, err);
         if (go && f.apply(go, err)) continue;
+        if (collecting_) {
+            // The field keeps its empty reference; the problem names where it was written.
+            problems_.push_back({file_ + ": " + f.jsonPath + ": " + err, f.object, f.jsonPath});
+            continue;
+        }
         if (error_.empty()) {
             errorPath_ = f.jsonPath;
             error_ = file_ + ": " + f.jsonPath + ": " + err;
@@ -88,7 +115,7 @@ bool LoadContext::resolveFixups() {
         return false;
     }
     fixups_.clear();
-    return true;
+    return problems_.empty();
 }
 
 } // namespace rr

@@ -51,6 +51,35 @@ public:
     void noteLine(std::string_view text);
     std::string currentPath() const;
 
+    // --- Collecting every problem (the level checker) ---
+    // A load normally stops at its first fault. A collecting load records the fault, skips the
+    // piece it was in (a field, a component, an object, a reference) and reads on, so one pass
+    // reports every problem of a file.
+    struct Problem {
+        std::string message; // "file: /json/path: what is wrong", as error() reads
+        std::string object;  // names from the root to the object being read ("Enemies/Enemy 1")
+        std::string path;    // the JSON path of the fault ("" when the file has no place for it)
+    };
+    void collectProblems(bool on) { collecting_ = on; }
+    bool collecting() const { return collecting_; }
+    const std::vector<Problem>& problems() const { return problems_; }
+    // After a failed read: when collecting, files the error as a problem and clears it so the
+    // load goes on (true); otherwise true only when nothing failed.
+    bool recover();
+    // The object being read, for problems (pushed by the loader as it descends).
+    class ObjectGuard {
+    public:
+        ObjectGuard(LoadContext& ctx, std::string name) : ctx_(ctx) { ctx_.objects_.push_back(std::move(name)); }
+        ~ObjectGuard() { ctx_.objects_.pop_back(); }
+        ObjectGuard(const ObjectGuard&) = delete;
+        ObjectGuard& operator=(const ObjectGuard&) = delete;
+
+    private:
+        LoadContext& ctx_;
+    };
+    ObjectGuard object(std::string_view name) { return ObjectGuard(*this, std::string(name)); }
+    std::string currentObject() const;
+
     // Scoped JSON path segment.
     class PathGuard {
     public:
@@ -93,6 +122,7 @@ private:
         std::string jsonPath;
         IdScope* scope;
         RefApply apply;
+        std::string object;
     };
     std::string file_;
     std::vector<std::string> path_;
@@ -104,6 +134,10 @@ private:
     std::vector<std::unique_ptr<IdScope>> scopes_;
     IdScope* scope_ = nullptr;
     int objectsBuilt_ = 0;
+    bool collecting_ = false;
+    std::vector<Problem> problems_;
+    std::string errorObjectPath_; // the objects being read when error_ was set ("A/B/C")
+    std::vector<std::string> objects_;
 };
 
 } // namespace rr

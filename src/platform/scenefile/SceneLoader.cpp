@@ -330,39 +330,60 @@ bool readPose(const Json& node, LoadContext& ctx, Transform& t) {
 
 bool readComponents(const Json& list, LoadContext& ctx, GameObject& go) {
     if (!list.is_array()) return ctx.fail("\"components\" must be an array");
+    // A collecting load files a fault and skips the component (or field) it was in.
+    auto skip = [&ctx](const std::string& message) {
+        ctx.fail(message);
+        return ctx.recover();
+    };
     for (std::size_t i = 0; i < list.size(); ++i) {
         auto g = ctx.at(i);
         const Json& c = list[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-            return ctx.fail("a component needs a \"type\"");
-        for (auto it = c.begin(); it != c.end(); ++it)
-            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "//")
-                return ctx.fail("unknown component key \"" + it.key() + "\" (fields go under \"fields\")");
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            if (!skip("a component needs a \"type\"")) return false;
+            continue;
+        }
+        std::string badKey;
+        for (auto it = c.begin(); it != c.end() && badKey.empty(); ++it)
+            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "//") badKey = it.key();
+        if (!badKey.empty()) {
+            if (!skip("unknown component key \"" + badKey + "\" (fields go under \"fields\")")) return false;
+            continue;
+        }
         const std::string type = c["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::instance().find(type);
         if (!info || !info->isComponent) {
             auto gt = ctx.at("type");
-            return ctx.fail("unknown component type \"" + type + "\"");
+            if (!skip("unknown component type \"" + type + "\"")) return false;
+            continue;
         }
-        if (!info->create) return ctx.fail("component type \"" + type + "\" is abstract");
+        if (!info->create) {
+            if (!skip("component type \"" + type + "\" is abstract")) return false;
+            continue;
+        }
         Component* comp = go.addComponentRaw(info->create(), info->hookMask);
         if (c.contains("enabled")) {
             auto ge = ctx.at("enabled");
             bool e = true;
-            if (!FieldCodec<bool>::read(e, c["enabled"], ctx)) return false;
-            comp->setEnabled(e);
+            if (FieldCodec<bool>::read(e, c["enabled"], ctx)) comp->setEnabled(e);
+            else if (!ctx.recover()) return false;
         }
         if (c.contains("fields")) {
             auto gf = ctx.at("fields");
             const Json& fields = c["fields"];
-            if (!fields.is_object()) return ctx.fail("\"fields\" must be an object");
+            if (!fields.is_object()) {
+                if (!skip("\"fields\" must be an object")) return false;
+                continue;
+            }
             void* self = info->fromComponent(comp);
             for (auto it = fields.begin(); it != fields.end(); ++it) {
                 auto gk = ctx.at(it.key());
                 if (it.key() == "//") continue;
                 const FieldInfo* f = info->findField(it.key());
-                if (!f) return ctx.fail(type + " has no field \"" + it.key() + "\"");
-                if (!f->read(self, it.value(), ctx)) return false;
+                if (!f) {
+                    if (!skip(type + " has no field \"" + it.key() + "\"")) return false;
+                    continue;
+                }
+                if (!f->read(self, it.value(), ctx) && !ctx.recover()) return false;
             }
         }
     }
@@ -398,6 +419,9 @@ GameObject* buildNode(const Json& nodeIn, LoadContext& ctx, Transform* parent, S
             ctx.fail("templates nest too deep (a template includes itself?)");
             return nullptr;
         }
+        // An instance that cannot be expanded is named in problems as the file calls it.
+        const Json* given = json::find(nodeIn, "name");
+        auto named = ctx.object(given && given->is_string() ? given->get<std::string>() : "(instance)");
         if (!expandInstance(nodeIn, ctx, expanded)) return nullptr;
         node = &expanded;
     }
@@ -423,6 +447,7 @@ GameObject* buildNode(const Json& nodeIn, LoadContext& ctx, Transform* parent, S
     }
     GameObject* go = Runtime::get().createStagedObject(name, parent, scene);
     if (!st.root) st.root = go;
+    auto objectName = ctx.object(name);
     if (const Json* t = json::find(*node, "$template"); t && t->is_string()) go->templateName = t->get<std::string>();
 
     auto declare = [&](const Json* idJson, IdScope* scope, const char* key) {
@@ -493,7 +518,7 @@ GameObject* buildNode(const Json& nodeIn, LoadContext& ctx, Transform* parent, S
         for (std::size_t i = 0; i < kids->size(); ++i) {
             auto gi = ctx.at(i);
             build((*kids)[i], ctx, go->transform(), scene, st);
-            if (ctx.failed()) return go;
+            if (!ctx.recover()) return go;
         }
     }
     return go;
@@ -520,7 +545,7 @@ bool SceneLoader::buildScene(const Json& doc, LoadContext& ctx, Scene& scene, st
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects" && it.key() != "settings" && it.key() != "//")
             return ctx.fail("unknown scene key \"" + it.key() + "\"");
-    if (!SceneSettings::read(json::find(doc, "settings"), ctx, settingsApply)) return false;
+    if (!SceneSettings::read(json::find(doc, "settings"), ctx, settingsApply) && !ctx.recover()) return false;
     const Json* objects = json::find(doc, "objects");
     if (!objects) return true;
     auto g = ctx.at("objects");
@@ -530,7 +555,7 @@ bool SceneLoader::buildScene(const Json& doc, LoadContext& ctx, Scene& scene, st
         auto gi = ctx.at(i);
         GameObject* go = buildObject((*objects)[i], ctx, nullptr, &scene);
         if (go) roots.push_back(go);
-        if (ctx.failed()) return false;
+        if (!ctx.recover()) return false;
     }
     return ctx.resolveFixups();
 }

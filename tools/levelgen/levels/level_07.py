@@ -9,7 +9,9 @@ NUMBER = 7
 def build():
     # The powder yard: crowds gathered round explosive barrels (one blast sets off the next), a tower
     # of blocks beside them, and a hostage tied up among the guards of the third stop.
-    wps = [(0, 0), (0, 14), (0, 28), (5, 42), (5, 56), (0, 70), (0, 84), (0, 98)]
+    # The rig wins on reaching the second-to-last waypoint, so the last crowd's stop (6) needs two
+    # waypoints after it.
+    wps = [(0, 0), (0, 14), (0, 28), (5, 42), (5, 56), (0, 70), (0, 84), (0, 98), (0, 112)]
     enemies = [
         # Stop 1: a crowd round a barrel.
         enemy("e1", "EnemyGrunt", [-1.4, 0, 21]),
@@ -27,7 +29,7 @@ def build():
         enemy("e10", "EnemyBlue", [2.3, 0, 89.8]),
         enemy("e11", "EnemyArmed", [-0.8, 0, 93]),
     ]
-    stages = [[], ["e1", "e2", "e3"], ["e4", "e5"], [], ["e6", "e7"], [], ["e8", "e9", "e10", "e11"], []]
+    stages = [[], ["e1", "e2", "e3"], ["e4", "e5"], [], ["e6", "e7"], [], ["e8", "e9", "e10", "e11"], [], []]
     props = [
         place("Barrel", "Barrel 1", [0.1, 0, 21.9]),
         place("Barrel", "Barrel 2", [0.2, 0, 36.6]),  # within reach of the first: the chain
