@@ -39,7 +39,7 @@ sys.path.insert(0, os.path.join(ROOT, "web"))
 import cdp  # noqa: E402
 
 SKIP = 77
-RESULT_WON_LEVEL_1 = re.compile(r"^result: won level 1 in [0-9]+\.[0-9] s, paid ([0-9]+) coins$")
+RESULT_WON_LEVEL_1 = re.compile(r"^result: won level 1 in [0-9]+\.[0-9] s, paid ([0-9]+) coins(, .*)?$")
 
 
 class Failure(Exception):
