@@ -292,7 +292,7 @@ bool Bot::touchWhereTheHintAsks() {
     // in the middle, where nothing of the HUD is.
     const Vec2 middle(0.5f * static_cast<float>(Screen::width()), 0.55f * static_cast<float>(Screen::height()));
     if (EventSystem::isPointerOverUI(middle)) return false;
-    Input::setPointer(true, middle);
+    press(true, middle);
     holding_ = true;
     return true;
 }
@@ -302,6 +302,11 @@ Button* Bot::tappable(std::string_view name, Vec2& screen) {
     for (Button* b : buttons_)
         if (b->gameObject()->name == name && tapPointOf(*b, screen)) return b;
     return nullptr;
+}
+
+void Bot::press(bool down, Vec2 at) {
+    if (finger && finger(down, at)) return;
+    Input::setPointer(down, at);
 }
 
 bool Bot::playMenus(float dt) {
@@ -355,11 +360,11 @@ bool Bot::tapWhenSettled(Button* found, const Vec2& at, float dt) {
     candidateFor_ += dt;
     if (candidateFor_ < settleSeconds || cooldown_ > 0) return true;
     if (holding_) {
-        Input::setPointer(false, Input::mousePosition());
+        press(false, Input::mousePosition());
         holding_ = false;
         return true;
     }
-    Input::setPointer(true, at);
+    press(true, at);
     log::debug("bot: taps {} at {}, {}", found->gameObject()->name, at.x, at.y);
     tapFrames_ = kTapFrames;
     cooldown_ = settleSeconds;
@@ -398,7 +403,7 @@ bool Bot::playTutorial(float dt) {
         // Nearing a step not yet learnt, a new player holds fire until the hint says to.
         if (!stepAhead()) return false;
         if (holding_) {
-            Input::setPointer(false, Input::mousePosition());
+            press(false, Input::mousePosition());
             holding_ = false;
         }
         return true;
@@ -408,7 +413,7 @@ bool Bot::playTutorial(float dt) {
     hintFor_ += dt;
     if (hintFor_ < readHintSeconds) {
         if (holding_) {
-            Input::setPointer(false, Input::mousePosition());
+            press(false, Input::mousePosition());
             holding_ = false;
         }
         return true;
@@ -425,7 +430,7 @@ void Bot::beforeFrame(float dt) {
     frameSeconds_ = dt;
     cooldown_ = std::max(0.0f, cooldown_ - dt);
     if (tapFrames_ > 0) {
-        if (--tapFrames_ == 0) Input::setPointer(false, candidateAt_);
+        if (--tapFrames_ == 0) press(false, candidateAt_);
         return;
     }
     if (!idle && playTutorial(dt)) return;
@@ -443,10 +448,10 @@ void Bot::holdStill() {
     const GameManager* gm = GameManager::instance.get();
     const bool playing = gm && gm->startGame && !gm->loseGame && !gm->pause;
     if (playing && !holding_) {
-        Input::setPointer(true, *holdAt);
+        press(true, *holdAt);
         holding_ = true;
     } else if (!playing && holding_) {
-        Input::setPointer(false, *holdAt);
+        press(false, *holdAt);
         holding_ = false;
     }
 }
@@ -509,7 +514,7 @@ bool Bot::tapSuperPowerWhenFull() {
     if (powerTapFrames_ > 0) {
         // Down for the tap's frames, then up on the last one.
         --powerTapFrames_;
-        Input::setPointer(powerTapFrames_ > 0, powerTapAt_);
+        press(powerTapFrames_ > 0, powerTapAt_);
         return true;
     }
     const GameManager* gm = GameManager::instance.get();
@@ -524,13 +529,13 @@ bool Bot::tapSuperPowerWhenFull() {
     if (!tappable(kSuperPowerButton, at)) return false;
     // Lift the aiming finger first, as a player would before reaching for the button.
     if (holding_) {
-        Input::setPointer(false, Input::mousePosition());
+        press(false, Input::mousePosition());
         holding_ = false;
         return true;
     }
     log::info("bot: presses the super power button");
     powerTapAt_ = at;
-    Input::setPointer(true, at);
+    press(true, at);
     powerTapFrames_ = kTapFrames;
     return true;
 }
@@ -539,7 +544,7 @@ void Bot::aimAndFire() {
     const GameManager* gm = GameManager::instance.get();
     const bool playing = gm && gm->startGame && !gm->loseGame && !gm->pause;
     if (!playing) {
-        if (holding_) Input::setPointer(false, Input::mousePosition());
+        if (holding_) press(false, Input::mousePosition());
         holding_ = false;
         return;
     }
@@ -554,10 +559,10 @@ void Bot::aimAndFire() {
         part_.reset();
         prop_.reset();
         if (wallAimPoint(wall, target) && aimPoint(target, screen)) {
-            Input::setPointer(true, screen);
+            press(true, screen);
             holding_ = true;
         } else if (holding_) {
-            Input::setPointer(false, Input::mousePosition());
+            press(false, Input::mousePosition());
             holding_ = false;
         }
         return;
@@ -573,7 +578,7 @@ void Bot::aimAndFire() {
         if (enemy_ != previous || prop_ != previousProp) reactionLeft_ = reactionSeconds();
         // A new target: lift the finger for a frame, as a player would when switching.
         if (holding_ && (enemy_ != previous || prop_ != previousProp)) {
-            Input::setPointer(false, Input::mousePosition());
+            press(false, Input::mousePosition());
             holding_ = false;
             releaseFrames_ = 1;
             return;
@@ -582,7 +587,7 @@ void Bot::aimAndFire() {
     // Still taking in the new target: the finger stays up.
     if (reactionLeft_ > 0) {
         reactionLeft_ -= frameSeconds_;
-        if (holding_) Input::setPointer(false, Input::mousePosition());
+        if (holding_) press(false, Input::mousePosition());
         holding_ = false;
         return;
     }
@@ -591,10 +596,10 @@ void Bot::aimAndFire() {
     // Never fire while a hostage stands in the way; the next choice looks for a clear shot.
     const Vec3 aimed = part_ ? part_->position() + aimOffset_ : Vec3(0);
     if (part_ && aimPoint(aimed, screen) && !hostageInLineOfFire(aimed)) {
-        Input::setPointer(true, screen);
+        press(true, screen);
         holding_ = true;
     } else if (holding_) {
-        Input::setPointer(false, Input::mousePosition());
+        press(false, Input::mousePosition());
         holding_ = false;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -49,6 +50,10 @@ public:
     float settleSeconds = 0.6f;
     // Losses of one level after which the lose panel's skip is tapped instead of retry.
     int retriesPerLevel = 2;
+    // Where the finger goes: into Input when empty; the browser build sends it through the
+    // page's touch events, the way a phone's finger reaches the game there. Returns false when
+    // it could not, and the finger then goes into Input after all.
+    std::function<bool(bool down, Vec2 at)> finger;
     // How long the bot looks at a tutorial hint before it does what the hint asks.
     float readHintSeconds = 1.0f;
     // Within this distance of a tutorial step not yet completed the bot holds fire.
@@ -62,6 +67,8 @@ public:
     float skill() const { return skill_; }
 
 private:
+    // Puts the primary pointer down at `at`, moves it there or lifts it.
+    void press(bool down, Vec2 at);
     // Taps a settled menu button when there is one to tap; true while the menus have the pointer.
     bool playMenus(float dt);
     // The button of that name that a tap at its centre would reach now, or nullptr.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace rr {
@@ -22,8 +23,18 @@ bool parseNumber(std::string_view s, T& out) {
         if (s.front() == '+') s.remove_prefix(1);
         if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '-' || s.front() == '.'))
             return false;
+#if defined(__EMSCRIPTEN__)
+        // This emscripten's C++ library has no floating-point from_chars: strtod, on the
+        // characters of a plain decimal number only.
+        if (s.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return false;
+        const std::string text(s);
+        char* end = nullptr;
+        v = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+#else
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
         if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+#endif
         if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return false;
         out = static_cast<T>(v);
         return true;
@@ -59,6 +70,7 @@ std::string CommandLine::usage() {
            "                      drawn on the screen, as a person does\n"
            "  --ui-walk NAME      tap through the menus first (walks: shop), then let the bot play\n"
            "  --bench             print frame-time figures at exit\n"
+           "  --fixed-step        step fixed 60 Hz frames in a window too (headless runs always do)\n"
            "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
            "                      vibrations, haptics, bot taps, fades); as --log-level debug\n"
            "  --log-level L       the least level printed: debug, info, warning (default) or\n"
@@ -136,6 +148,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.botTouch = true;
         } else if (a == "--bench") {
             cl.bench = true;
+        } else if (a == "--fixed-step") {
+            cl.fixedStep = true;
         } else if (a == "--verbose" || a == "-v") {
             cl.logLevel = LogLevel::Debug;
         } else if (a == "--log-level") {

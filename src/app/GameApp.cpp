@@ -18,6 +18,9 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/window/Screen.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/window/PlatformBackend.h"
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -274,7 +277,24 @@ int GameApp::run() {
         log::error("no ui walk named \"{}\"", options_.uiWalk);
         return 1;
     }
-    int code = presentation_ ? runWindowed() : runHeadless();
+#if defined(__EMSCRIPTEN__)
+    // In the page the bot's finger is a touch on the canvas, like a phone player's.
+    if (presentation_) bot_.finger = [](bool down, Vec2 at) { return dispatchPageTouch(down, at.x, at.y); };
+#endif
+    if (!presentation_) {
+        runHeadless();
+        return finish(0);
+    }
+    log::info("running \"{}\" in a window", runtime_->activeScene().name());
+    if (options_.debugOverlay) overlay_.toggle();
+    clock_ = presentation_->seconds();
+    // In the browser this call does not return: the page's animation frames call windowedFrame()
+    // and the run ends in finish(), so exitCode_ is only read natively.
+    presentation_->runLoop([this] { return windowedFrame(); }, [this] { exitCode_ = finish(saveScreenshot()); });
+    return exitCode_;
+}
+
+int GameApp::finish(int code) {
     if (walk_.failed()) code = 1;
     if (!finishRecording() && code == 0) code = 1;
     // Read before quitting: the level's scene goes with it.
@@ -284,13 +304,13 @@ int GameApp::run() {
     log::info("ran {} frames ({} s simulated)", frames_, simulatedSeconds_);
     if (options_.bench) std::printf("%s\n", bench_.report().c_str());
     for (const std::string& line : closing) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
     return code;
 }
 
-int GameApp::runHeadless() {
+void GameApp::runHeadless() {
     log::info("running \"{}\" headless", runtime_->activeScene().name());
     while (!limitReached()) step(kHeadlessFrame);
-    return 0;
 }
 
 void GameApp::handleWindowKeys() {
@@ -322,34 +342,36 @@ void GameApp::afterWindowedFrame(float dt) {
     overlay_.afterFrame(figures_, presentation_.get());
 }
 
-int GameApp::runWindowed() {
-    log::info("running \"{}\" in a window", runtime_->activeScene().name());
-    if (options_.debugOverlay) overlay_.toggle();
-    double last = presentation_->seconds();
-    while (!limitReached()) {
-        if (!presentation_->pumpEvents()) break;
-        float dt = kHeadlessFrame;
-        if (presentation_->onScreen()) {
-            // Real time on a real screen (vsync paces the loop); the runtime clamps long stalls.
-            const double now = presentation_->seconds();
-            // A stall (a slow first frame, a dragged window) counts as one long frame at most.
-            dt = std::min(static_cast<float>(now - last), Time::maximumDeltaTime());
-            last = now;
-        }
-        handleWindowKeys();
-        step(dt);
-        afterWindowedFrame(dt);
-        presentation_->renderFrame();
-        if (screenshotDue()) break;
+bool GameApp::windowedFrame() {
+    if (limitReached() || !presentation_->pumpEvents()) return false;
+    if (presentation_->paused()) {
+        // Nothing steps while the game is hidden, and the time away is no frame.
+        clock_ = presentation_->seconds();
+        return true;
     }
-    if (!options_.screenshot.empty()) {
-        std::string error;
-        if (!presentation_->saveScreenshot(options_.screenshot, error)) {
-            log::error("screenshot: {}", error);
-            return 1;
-        }
-        log::info("wrote {}", options_.screenshot);
+    float dt = kHeadlessFrame;
+    if (presentation_->onScreen() && !options_.fixedStep) {
+        // Real time on a real screen (vsync paces the loop); the runtime clamps long stalls.
+        const double now = presentation_->seconds();
+        // A stall (a slow first frame, a dragged window) counts as one long frame at most.
+        dt = std::min(static_cast<float>(now - clock_), Time::maximumDeltaTime());
+        clock_ = now;
     }
+    handleWindowKeys();
+    step(dt);
+    afterWindowedFrame(dt);
+    presentation_->renderFrame();
+    return !screenshotDue();
+}
+
+int GameApp::saveScreenshot() {
+    if (options_.screenshot.empty()) return 0;
+    std::string error;
+    if (!presentation_->saveScreenshot(options_.screenshot, error)) {
+        log::error("screenshot: {}", error);
+        return 1;
+    }
+    log::info("wrote {}", options_.screenshot);
     return 0;
 }
 

@@ -38,8 +38,14 @@ private:
     bool botPlays() const { return options_.bot || options_.botIdle || options_.botTouch || options_.hold; }
     // One frame of the runtime (and the bench figures when asked for).
     void step(float dt);
-    int runWindowed();
-    int runHeadless();
+    void runHeadless();
+    // One frame of windowed play (events, step, draw); false once the run is over.
+    bool windowedFrame();
+    // The --screenshot of the last frame; the exit code it makes.
+    int saveScreenshot();
+    // Ends the run: prints the closing lines, quits the runtime, closes the window. Returns
+    // `code`.
+    int finish(int code);
     // After each frame: a new scene, finished levels to report, the run's end.
     void followLevels();
     // Prints the result lines of levels left since the last call.
@@ -72,6 +78,8 @@ private:
     bool stoppedInLevel_ = false; // ... and stopped inside a finished level nobody left
     double shownAt_ = -1;        // when the object of --screenshot-when first showed
     bool unfocused_ = false;
+    double clock_ = 0; // the presentation's clock at the last windowed frame
+    int exitCode_ = 0;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayer> player_;
     DebugOverlay overlay_;

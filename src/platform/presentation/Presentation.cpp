@@ -6,14 +6,17 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/window/Screen.h"
 
-
 namespace rr {
 
 Presentation::Presentation() = default;
 Presentation::~Presentation() { stop(); }
 
 bool Presentation::start(const WindowSettings& settings, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    backend_ = createBrowserBackend();
+#else
     backend_ = createSdlBackend();
+#endif
     if (!backend_->open(settings, error)) {
         backend_.reset();
         return false;
@@ -43,6 +46,16 @@ bool Presentation::start(const WindowSettings& settings, std::string& error) {
 }
 
 bool Presentation::pumpEvents() { return backend_ ? backend_->pumpEvents() : false; }
+
+bool Presentation::paused() const { return backend_ && backend_->paused(); }
+
+void Presentation::runLoop(std::function<bool()> frame, std::function<void()> done) {
+    if (!backend_) {
+        done();
+        return;
+    }
+    backend_->runLoop(std::move(frame), std::move(done));
+}
 
 void Presentation::renderFrame() {
     if (!backend_ || !renderer_) return;

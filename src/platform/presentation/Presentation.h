@@ -6,6 +6,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/window/PlatformBackend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ public:
     bool start(const WindowSettings& settings, std::string& error);
     // Feeds window events to Input; false once the window was closed.
     bool pumpEvents();
+    // True while the game cannot be seen (a hidden browser tab): frames neither step nor draw.
+    bool paused() const;
+    // The frame loop of the window's platform: `frame` once a frame until it returns false,
+    // then `done`. In the browser this never returns (see PlatformBackend::runLoop).
+    void runLoop(std::function<bool()> frame, std::function<void()> done);
     // Draws the current frame and shows it.
     void renderFrame();
     // The last drawn frame, RGBA rows from the top.

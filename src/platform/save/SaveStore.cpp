@@ -17,6 +17,10 @@
 #include <limits>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace rr {
 
 namespace fs = std::filesystem;
@@ -59,6 +63,13 @@ void syncDirectory(const fs::path& dir) {
         ::fsync(fd);
         ::close(fd);
     }
+#if defined(__EMSCRIPTEN__)
+    // In the browser the folder is in memory, mirrored to IndexedDB (browser-storage.js):
+    // bring the stored copy up to date, in one transaction.
+    EM_ASM({
+        if (Module['rrSaves']) Module['rrSaves'].persist();
+    });
+#endif
 }
 } // namespace
 
@@ -145,12 +156,15 @@ bool moveAside(const fs::path& path, fs::path& aside, std::string& error) {
     for (unsigned long n = 1;; ++n) {
         aside = path;
         aside += ".broken-" + std::to_string(n);
+#if !defined(__EMSCRIPTEN__)
+        // The browser's in-memory file system has no renameat2; nothing else writes there.
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) {
             error = std::strerror(errno);
             return false;
         }
+#endif
         // A file system without no-replace renames: check, then rename.
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(path, aside, ec);
@@ -204,7 +218,9 @@ void SaveStore::ensureLoaded() {
     // Keep the unreadable file for inspection under the first free ".broken-N" name.
     fs::path aside;
     std::string error;
-    if (!moveAside(path, aside, error))
+    const bool moved = moveAside(path, aside, error);
+    syncDirectory(directory_);
+    if (!moved)
         log::error("save file {} could not be read ({}) and could not be moved aside: {}; starting from defaults",
                    path.string(), reason, error);
     else

@@ -10,6 +10,7 @@
 #include "platform/scenefile/LoadContext.h"
 
 #include <array>
+#include <charconv>
 #include <map>
 #include <string>
 #include <typeindex>
@@ -119,13 +120,9 @@ struct FieldCodec<std::map<int, V>> {
         for (const auto& [key, value] : json::members(j)) {
             auto guard = ctx.at(key);
             int k = 0;
-            try {
-                std::size_t used = 0;
-                k = std::stoi(key, &used);
-                if (used != key.size()) throw 0;
-            } catch (...) {
+            const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), k);
+            if (ec != std::errc() || end != key.data() + key.size() || key.empty())
                 return ctx.fail("key is not a whole number");
-            }
             if (!FieldCodec<V>::read(out[k], *value, ctx)) return false;
         }
         return true;

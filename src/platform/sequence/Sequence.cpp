@@ -44,6 +44,9 @@ void freeFrame(void* p, std::size_t size) {
 }
 
 double sequenceScaledTime() { return Time::timeAsDouble(); }
+#if RR_SEQUENCE_PLAIN_HANDOVER
+void resumeOutOfLine(std::coroutine_handle<> h) noexcept { h.resume(); }
+#endif
 double sequenceUnscaledTime() { return Time::unscaledTimeAsDouble(); }
 std::uint64_t sequenceFrame() { return Time::frameCount(); }
 } // namespace detail

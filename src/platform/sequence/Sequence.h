@@ -19,6 +19,18 @@
 #include <cstdint>
 #include <utility>
 
+// A sequence hands control straight to the one it awaits, and back when that one ends
+// (symmetric transfer). The browser build's compiler (clang 14) can do that only with
+// WebAssembly tail calls, which the browsers of many phones in use lack; there the hand-over is a
+// plain call instead: a parent runs its child from inside its co_await, and a child that ends
+// later resumes its parent from inside its final suspension. Same order of events, one level of
+// stack per nesting.
+#if defined(__EMSCRIPTEN__)
+#define RR_SEQUENCE_PLAIN_HANDOVER 1
+#else
+#define RR_SEQUENCE_PLAIN_HANDOVER 0
+#endif
+
 namespace rr {
 
 namespace detail {
@@ -27,6 +39,11 @@ namespace detail {
 void* allocateFrame(std::size_t size);
 void freeFrame(void* p, std::size_t size);
 double sequenceScaledTime();
+#if RR_SEQUENCE_PLAIN_HANDOVER
+// Resumes `h` from a function of its own: a resume written last in an awaiter is made a tail
+// call by the compiler, the very thing this build avoids.
+void resumeOutOfLine(std::coroutine_handle<> h) noexcept;
+#endif
 double sequenceUnscaledTime();
 std::uint64_t sequenceFrame();
 } // namespace detail
@@ -46,16 +63,29 @@ public:
         void* checkArg = nullptr;
         Handle child;                    // Child: the sequence being awaited
         Handle continuation;             // the sequence awaiting this one
+#if RR_SEQUENCE_PLAIN_HANDOVER
+        bool runByParent = false;        // being run from inside the parent's co_await
+#endif
 
         Sequence get_return_object() noexcept { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if RR_SEQUENCE_PLAIN_HANDOVER
+            void await_suspend(Handle h) noexcept {
+                Handle parent = h.promise().continuation;
+                // A parent that is running this sequence itself carries on when it returns.
+                // Otherwise the parent resumes now; it destroys this frame on the way, so
+                // nothing here may be touched after the call.
+                if (parent && !h.promise().runByParent) detail::resumeOutOfLine(parent);
+            }
+#else
             std::coroutine_handle<> await_suspend(Handle h) noexcept {
                 Handle parent = h.promise().continuation;
                 if (parent) return parent;
                 return std::noop_coroutine();
             }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -90,12 +120,26 @@ public:
 
     // Awaiting a sequence runs it inside the awaiting one, to its end.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+#if RR_SEQUENCE_PLAIN_HANDOVER
+    // Runs the child to its first wait from here; a child that ended on the way lets the
+    // parent carry on at once (false: do not suspend), as the direct hand-over does.
+    bool await_suspend(Handle parent) noexcept {
+        handle_.promise().continuation = parent;
+        parent.promise().child = handle_;
+        parent.promise().beginWait(WaitKind::Child);
+        handle_.promise().runByParent = true;
+        handle_.resume();
+        handle_.promise().runByParent = false;
+        return !handle_.done();
+    }
+#else
     std::coroutine_handle<> await_suspend(Handle parent) noexcept {
         handle_.promise().continuation = parent;
         parent.promise().child = handle_;
         parent.promise().beginWait(WaitKind::Child);
         return handle_;
     }
+#endif
     void await_resume() noexcept;
 
 private:

@@ -1,10 +1,11 @@
 #pragma once
 // What the presentation layer needs from the operating system: one window with a GL context,
-// its events, a clock and controller rumble. SdlBackend implements it for desktop and Android;
-// a browser build would add an emscripten one (HTML5 events, a WebGL2 context) without touching
-// the renderer or the game, which only ever see this interface and Input.
+// its events, a clock, the frame loop and rumble. SdlBackend implements it for desktop and
+// Android, BrowserBackend for the browser build (emscripten's HTML5 API: a canvas with a WebGL2
+// context). The renderer and the game only ever see this interface and Input.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,14 @@ public:
     // False when frames go nowhere visible (an offscreen driver): the loop then steps fixed
     // frames instead of real time, and no sound card is opened.
     virtual bool presentsToScreen() const = 0;
+    // True while nobody can see the game (a hidden browser tab): the loop then neither steps
+    // nor draws, and its clock starts afresh when play resumes.
+    virtual bool paused() const { return false; }
+    // Calls `frame` once a frame until it returns false, then `done` once. A desktop loop
+    // returns after `done`; the browser's animation-frame loop never returns (the page keeps
+    // running it), so everything after the loop belongs in `done`, which may destroy the
+    // back-end.
+    virtual void runLoop(std::function<bool()> frame, std::function<void()> done) = 0;
     // Fills the display (desktop fullscreen) or goes back to the window; back-ends without
     // windows ignore it.
     virtual void setFullscreen(bool /*on*/) {}
@@ -54,5 +63,14 @@ public:
 
 // The SDL2 back-end (desktop, Android). Honours SDL_VIDEODRIVER=offscreen for display-less runs.
 std::unique_ptr<PlatformBackend> createSdlBackend();
+#if defined(__EMSCRIPTEN__)
+// The browser back-end: the page's "#canvas" element, full of the page's layout.
+std::unique_ptr<PlatformBackend> createBrowserBackend();
+// Puts one finger on the canvas, moves it there or lifts it, as DOM touch events dispatched on
+// the canvas: they reach Input through the same listeners as a phone's touches. The point is in
+// drawing-buffer pixels, origin bottom-left, as Input reports positions. False when the page
+// cannot make touch events (no canvas, no Touch constructor): nothing was sent.
+bool dispatchPageTouch(bool down, float x, float y);
+#endif
 
 } // namespace rr

@@ -194,6 +194,12 @@ public:
         return SDL_GameControllerRumble(controller_, level(low), level(high), ms) == 0;
     }
 
+    void runLoop(std::function<bool()> frame, std::function<void()> done) override {
+        while (frame()) {
+        }
+        done();
+    }
+
     void setFullscreen(bool on) override {
         if (!window_ || on == fullscreen()) return;
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
