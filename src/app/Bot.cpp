@@ -125,10 +125,14 @@ Transform* Bot::chooseTarget() {
         chooseBalloon();
         return part_.get();
     }
-    // The nearest threat that can be shot now: one drawn off the screen's edge (a narrow phone
-    // screen, or a tutorial hint that stopped the camera mid-turn) or behind a hostage is passed
-    // over for the next, instead of holding fire until it comes into view.
-    for (const auto& [score, e] : ranked_) {
+    // In play the nearest threat is waited for while it cannot be shot (off the screen's edge,
+    // behind a hostage): the rig turns and it comes into view. A tutorial hint stops the clock,
+    // and with it the camera, perhaps mid-turn (long frames, a narrow phone screen): nothing
+    // moves until a shot ends the hint, so the nearest one that can be shot is taken instead.
+    const TutorialManager* tutorial = TutorialManager::instance.get();
+    const std::size_t candidates = tutorial && tutorial->isInTutorial ? ranked_.size() : 1;
+    for (std::size_t i = 0; i < candidates; ++i) {
+        Enemy* e = ranked_[i].second;
         // An enemy in front of a standing wall is shot in the body: the push drives it back
         // against the wall, where it falls and can be nailed.
         const Part* order = againstWall(e) ? kAgainstWallParts : kPreferredParts;
