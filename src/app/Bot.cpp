@@ -102,8 +102,7 @@ Transform* Bot::chooseTarget() {
     if (!rig) return nullptr;
     if (chooseCrowdProp()) return part_.get();
     const Vec3 from = rig->transform()->position();
-    Enemy* best = nullptr;
-    float bestScore = std::numeric_limits<float>::infinity();
+    ranked_.clear();
     findObjectsOfType(enemies_);
     for (Enemy* e : enemies_) {
         if (e->dead || e->isHostage || e->gameObject()->layer == kHiddenEnemyLayer) continue;
@@ -115,30 +114,41 @@ Transform* Bot::chooseTarget() {
         // at (or heads for) counting as nearer.
         float score = d;
         if (e->PositionIndex == rig->i - 1 || e->PositionIndex == rig->i) score -= 8.0f;
-        if (score < bestScore) {
-            bestScore = score;
-            best = e;
-        }
+        ranked_.emplace_back(score, e);
     }
-    enemy_ = best;
+    // Stable: equal scores keep the scene's order, so runs stay reproducible.
+    std::stable_sort(ranked_.begin(), ranked_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    enemy_.reset();
     part_.reset();
-    if (!best) {
+    if (ranked_.empty()) {
         chooseBalloon();
         return part_.get();
     }
-    // An enemy in front of a standing wall is shot in the body: the push drives it back against
-    // the wall, where it falls and can be nailed.
-    const Part* order = againstWall(best) ? kAgainstWallParts : kPreferredParts;
-    for (int k = 0; k < 3; ++k) {
-        const Part p = order[k];
-        RigidBody* b = partEntry(best->rb, p);
-        Vec2 screen;
-        if (b && aimPoint(b->transform()->position(), screen) && !hostageInLineOfFire(b->transform()->position())) {
-            part_ = b->transform();
-            break;
+    // In play the nearest threat is waited for while it cannot be shot (off the screen's edge,
+    // behind a hostage): the rig turns and it comes into view. A tutorial hint stops the clock,
+    // and with it the camera, perhaps mid-turn (long frames, a narrow phone screen): nothing
+    // moves until a shot ends the hint, so the nearest one that can be shot is taken instead.
+    const TutorialManager* tutorial = TutorialManager::instance.get();
+    const std::size_t candidates = tutorial && tutorial->isInTutorial ? ranked_.size() : 1;
+    for (std::size_t i = 0; i < candidates; ++i) {
+        Enemy* e = ranked_[i].second;
+        // An enemy in front of a standing wall is shot in the body: the push drives it back
+        // against the wall, where it falls and can be nailed.
+        const Part* order = againstWall(e) ? kAgainstWallParts : kPreferredParts;
+        for (int k = 0; k < 3; ++k) {
+            RigidBody* b = partEntry(e->rb, order[k]);
+            Vec2 screen;
+            if (b && aimPoint(b->transform()->position(), screen) && !hostageInLineOfFire(b->transform()->position())) {
+                enemy_ = e;
+                part_ = b->transform();
+                return part_.get();
+            }
         }
     }
-    return part_.get();
+    // Nobody can be shot from here: the nearest is kept, and the next choice looks again.
+    enemy_ = ranked_.front().second;
+    return nullptr;
 }
 
 Transform* Bot::chooseOnScreen() {

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rr {
@@ -136,6 +137,7 @@ private:
     int releaseFrames_ = 0;     // frames to keep the pointer up when switching targets
     bool holding_ = false;
     std::vector<Enemy*> enemies_; // kept between frames so that choosing does not allocate
+    std::vector<std::pair<float, Enemy*>> ranked_; // the choice's candidates, nearest threat first
     std::vector<Enemy*> crowd_;
     std::vector<Barrel*> barrels_;
     std::vector<GX_Chandelier*> chandeliers_;
