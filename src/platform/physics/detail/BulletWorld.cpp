@@ -821,6 +821,18 @@ void World::makeBodyShape(BodyRec& r, const btTransform& objectPose) {
     }
 }
 
+// After its shape changed: the body's centre of mass (at the object's origin when it is almost
+// there), its pose about it and its fields.
+void World::placeAtCentreOfMass(BodyRec& r, const btTransform& objectPose) {
+    btRigidBody& b = *r.body;
+    r.comOffsetInverse = r.comOffset.inverse();
+    r.comAtOrigin = samePose(r.comOffset, btTransform::getIdentity());
+    if (r.comAtOrigin) r.comOffset = r.comOffsetInverse = btTransform::getIdentity();
+    b.setCenterOfMassTransform(objectPose * r.comOffset);
+    b.setInterpolationWorldTransform(b.getWorldTransform());
+    applyBodyFields(r, true);
+}
+
 // A body is made again when its colliders changed or it enters the world: its shape and
 // centre of mass from its solid colliders, its fields, its place in the world, its triggers'
 // and joints' frames, and its depth in the write-back order.
@@ -830,12 +842,7 @@ void World::rebuildBody(BodyRec& r) {
     btRigidBody& b = *r.body;
     const btTransform objectPose = rigidPose(*r.transform);
     makeBodyShape(r, objectPose);
-    r.comOffsetInverse = r.comOffset.inverse();
-    r.comAtOrigin = samePose(r.comOffset, btTransform::getIdentity());
-    if (r.comAtOrigin) r.comOffset = r.comOffsetInverse = btTransform::getIdentity();
-    b.setCenterOfMassTransform(objectPose * r.comOffset);
-    b.setInterpolationWorldTransform(b.getWorldTransform());
-    applyBodyFields(r, true);
+    placeAtCentreOfMass(r, objectPose);
     const int mask = r.children.empty() ? 0 : int(btBroadphaseProxy::AllFilter);
     dynamics_->addRigidBody(&b, btBroadphaseProxy::DefaultFilter, mask);
     r.inWorld = true;
@@ -965,12 +972,7 @@ void World::reshapeBody(BodyRec& r) {
     }
     const btTransform objectPose = rigidPose(*r.transform);
     fitBodyShape(r, objectPose);
-    r.comOffsetInverse = r.comOffset.inverse();
-    r.comAtOrigin = samePose(r.comOffset, btTransform::getIdentity());
-    if (r.comAtOrigin) r.comOffset = r.comOffsetInverse = btTransform::getIdentity();
-    b.setCenterOfMassTransform(objectPose * r.comOffset);
-    b.setInterpolationWorldTransform(b.getWorldTransform());
-    applyBodyFields(r, true);
+    placeAtCentreOfMass(r, objectPose);
     dynamics_->updateSingleAabb(&b);
     forgetContacts(b);
     if (r.sleepRequested) {

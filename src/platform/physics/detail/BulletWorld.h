@@ -255,6 +255,7 @@ private:
     static void makePrimitiveShape(ColliderRec& c, const Collider& comp, const Vec3& s);
     static void makeMeshShape(ColliderRec& c, const MeshCollider& m, const Vec3& s);
     void rebuildBody(BodyRec& r);
+    void placeAtCentreOfMass(BodyRec& r, const btTransform& objectPose);
     // A scale change keeps the Bullet objects: shapes, centre of mass, inertia, bounds and joint
     // frames are updated where they are.
     static bool resizableInPlace(const ColliderRec& c, const ColliderFields& now);
