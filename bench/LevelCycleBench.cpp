@@ -52,19 +52,28 @@ double rssMiB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void BM_LevelsInARow(benchmark::State& state) {
+// What both level runs start from, in a runtime just made: quiet logs, the seed, an empty save
+// folder of their own (`saves`), the layers and the build list. False (the run skipped) when the layers
+// do not load.
+bool prepareLevels(benchmark::State& state, const char* saveFolder, std::filesystem::path& saves) {
     log::setMinimumLevel(LogLevel::Error);
-    Runtime runtime;
     Random::seed(7);
-    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "ragdoll-rails-level-cycle-bench";
+    saves = std::filesystem::temp_directory_path() / saveFolder;
     std::filesystem::remove_all(saves);
     SaveStore::configure(saves);
     std::string error;
     if (!Layers::load(error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
     SceneManager::scanBuildList();
+    return true;
+}
+
+void BM_LevelsInARow(benchmark::State& state) {
+    Runtime runtime;
+    std::filesystem::path saves;
+    if (!prepareLevels(state, "ragdoll-rails-level-cycle-bench", saves)) return;
     const int levels = SceneManager::sceneCountInBuildSettings();
     if (levels == 0) {
         state.SkipWithError("no levels found");
@@ -133,18 +142,9 @@ BENCHMARK(BM_LevelsInARow)->Iterations(300)->Unit(benchmark::kMillisecond);
 void BM_LevelsThroughTheMenus(benchmark::State& state) {
     constexpr std::size_t kLevels = 200, kEarly = 20;
     constexpr double kStuckSeconds = 180;
-    log::setMinimumLevel(LogLevel::Error);
     Runtime runtime;
-    Random::seed(7);
-    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "ragdoll-rails-soak-bench";
-    std::filesystem::remove_all(saves);
-    SaveStore::configure(saves);
-    std::string error;
-    if (!Layers::load(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    SceneManager::scanBuildList();
+    std::filesystem::path saves;
+    if (!prepareLevels(state, "ragdoll-rails-soak-bench", saves)) return;
     for (auto _ : state) {
         if (!SceneManager::loadSceneNow(0)) {
             state.SkipWithError("the first level failed to load");
