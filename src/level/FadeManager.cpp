@@ -12,6 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiTweens.h"
+#include "services/GameConstants.h"
 
 #include <string>
 
@@ -20,7 +21,6 @@ namespace rr {
 namespace {
 constexpr const char* kLastLevelKey = "qzTarnwickLastLevel";
 constexpr const char* kRandomItemKey = "qzTarnwickRndItem";
-constexpr const char* kDoubleLoseKey = "qzTarnwickDoubleLose";
 // The screen is revealed this long after the manager is enabled.
 constexpr float kRevealDelay = 0.5f;
 // The reveal after a fade-down is this much shorter than a fade.
@@ -88,7 +88,7 @@ void FadeManager::Fade(int index, bool next) {
     if (next) {
         const int nextLevel = NextLevel(level, SceneManager::sceneCountInBuildSettings());
         store.save(kLastLevelKey, nextLevel);
-        store.save(kDoubleLoseKey, 0);
+        store.save(save_key::DoubleLose, 0);
         if (GameManager* gm = GameManager::instance.get()) gm->SavePower();
         const std::string name = levelName("Level ", nextLevel);
         if (FadeUI)

@@ -35,7 +35,7 @@ void GameManager::Init() {
     EnemyDown = 0;
 }
 
-void GameManager::onApplicationQuit() { SaveStore::instance().save("qzTarnwickDoubleLose", 0); }
+void GameManager::onApplicationQuit() { SaveStore::instance().save(save_key::DoubleLose, 0); }
 
 // --- Floor occupancy ---
 

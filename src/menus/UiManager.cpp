@@ -43,8 +43,6 @@ namespace {
 constexpr const char* kCoinsKey = "qzTarnwickCoins";
 constexpr const char* kSoundKey = "qzTarnwickSound";
 constexpr const char* kVibrateKey = "qzTarnwickVibrate";
-constexpr const char* kDoubleLoseKey = "qzTarnwickDoubleLose";
-constexpr const char* kPlayerIdKey = "qzTarnwickPlayerID";
 constexpr const char* kCoinHolderName = "_COINS_";
 constexpr const char* kCoinTargetName = "_COINPOS_";
 
@@ -266,12 +264,12 @@ void UiManager::CheckProfile() {
         store.save(kCoinsKey, coin);
     }
     refreshCoinTexts();
-    if (store.loadInt(kDoubleLoseKey).valueOr(0) > 1) {
+    if (store.loadInt(save_key::DoubleLose).valueOr(0) > 1) {
         if (UpgradeHint) {
             UpgradeHint->setActive(true);
             pulse(UpgradeHint->transform(), 1.2f, 0.25f);
         }
-        store.save(kDoubleLoseKey, 0);
+        store.save(save_key::DoubleLose, 0);
     }
 }
 
@@ -534,8 +532,8 @@ void UiManager::LevelFinish(int id) {
     finishCode = id;
     if (id == kLost) {
         SaveStore& store = SaveStore::instance();
-        if (store.fileExists() && store.keyExists(kDoubleLoseKey))
-            store.save(kDoubleLoseKey, store.loadInt(kDoubleLoseKey).valueOr(0) + 1);
+        if (store.fileExists() && store.keyExists(save_key::DoubleLose))
+            store.save(save_key::DoubleLose, store.loadInt(save_key::DoubleLose).valueOr(0) + 1);
         showPanel(kLosePanel, true);
     }
     if (playerMovement) playerMovement->setEnabled(false);
@@ -726,7 +724,7 @@ void UiManager::OnClaimGunFinishAd(int GunId) {
     QZ_AnalyticsEvents::FinishVideo();
     showPanel(kBlockPanel, true);
     if (PlayerManager* loadout = PlayerManager::Instance.get()) loadout->AddMoreGun(GunId);
-    SaveStore::instance().save(kPlayerIdKey, GunId);
+    SaveStore::instance().save(save_key::PlayerId, GunId);
     AudioManager::PlayOnLevel(sound_id::RewardClaimed);
     OnFinishAdFinish(true);
 }

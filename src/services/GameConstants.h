@@ -52,6 +52,12 @@ inline constexpr int GiftPanelOpens = 34;
 inline constexpr int CageDrops = 39;          // the first cut scene
 } // namespace sound_id
 
+// Save keys that more than one part of the game reads or writes.
+namespace save_key {
+inline constexpr const char* DoubleLose = "qzTarnwickDoubleLose"; // the losing streak
+inline constexpr const char* PlayerId = "qzTarnwickPlayerID";     // the rig the level plays
+} // namespace save_key
+
 // Strengths of `VibrationManager::DoVibrate`.
 namespace vibration {
 inline constexpr int Light = 0;

@@ -12,6 +12,7 @@
 #include "weapon/GX_GunData.h"
 #include "weapon/GunMovement.h"
 #include "weapon/RopeGun.h"
+#include "services/GameConstants.h"
 
 namespace rr {
 
@@ -22,7 +23,6 @@ constexpr const char* kLevelKey = "qzTarnwickPlayerPlayerLevel";
 constexpr const char* kFireDelayKey = "qzTarnwickPlayerGunFireDelay";
 constexpr const char* kPowerKey = "qzTarnwickPlayerGunPower";
 constexpr const char* kProjectileIdKey = "qzTarnwickPlayerProjectileID";
-constexpr const char* kPlayerIdKey = "qzTarnwickPlayerID";
 // The gun picked in the shop. "qzTarnwickPlayerID" cannot say it: every level's random gun is
 // saved there too.
 constexpr const char* kShopGunKey = "qzTarnwickShopGunID";
@@ -99,7 +99,7 @@ void PlayerManager::selectGun(int id, bool save) {
     gunID = id;
     for (auto& rig : guns)
         if (rig) rig->gameObject()->setActive(false);
-    if (save) SaveStore::instance().save(kPlayerIdKey, gunID);
+    if (save) SaveStore::instance().save(save_key::PlayerId, gunID);
     GunMovement* rig = guns[static_cast<std::size_t>(gunID)].get();
     if (!rig) return;
     rig->gameObject()->setActive(true);
