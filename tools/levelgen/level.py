@@ -10,6 +10,7 @@ from levelgen.guns import CATALOGUE, ROPE_CANNON_ID, ROPE_COLOURS
 from levelgen.menus import tracking_question
 from levelgen.rig import RIG_HEIGHT
 from levelgen.scenery import road_segments
+from levelgen.settings import SETTINGS
 
 LEVELS = "assets/levels"
 
@@ -196,14 +197,17 @@ POWERS = {
 }
 
 
-def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=True, boss=False, power=None,
+def level(index, waypoints, stages, scenery, enemies, title, setting, hide_later_stages=True, boss=False, power=None,
           extra=(), win_event=(), gift=False, lucky=False):
     """waypoints: [(x, z)]; stages: per waypoint, a list of enemy ids standing there. A boss
     level offers a gun when it is won (the new-gun preview and the win event's fade-down); a gift
     level opens the gift panel when it is won; a lucky level may pop up the random item panel on
     its start screen. power: a key of POWERS, the super power every gun of this level arms; none
     leaves the level without one. extra: further objects of the level (tutorial steps, cut scenes);
-    win_event: calls made when the level is won (a boss or gift level's fade-down comes first)."""
+    win_event: calls made when the level is won (a boss or gift level's fade-down comes first).
+    setting: a key of SETTINGS (levelgen/settings.py), the place the level is set in: its sky,
+    light and fog, its ground, and the dressing it adds round the track."""
+    look = SETTINGS[setting]
     wp_objs = [obj(f"Waypoint {i}", [x, RIG_HEIGHT, z], tag="Waypoint") for i, (x, z) in enumerate(waypoints)]
     start_x, start_z = waypoints[0]
     objects = [
@@ -266,16 +270,13 @@ def level(index, waypoints, stages, scenery, enemies, title, hide_later_stages=T
         obj("Enemies", children=enemies, id="enemies"),
         instance("MenuCanvas", "MenuCanvas", id="menu"),
         instance("Fade", "Fade", id="fade"),
-        obj("Ground", [0, -0.05, 40], None, [24, 0.1, 24], [
-            mr("plane", "Ground", castShadows=False), comp("BoxCollider", size=[10, 1, 10], center=[0, -0.5, 0]),
-            comp("GX_Ground")], layer="Ground"),
+        look.ground(waypoints),
         # Far below the level: what the fall probe recognises, and the volume that removes what falls.
         obj("WorldGround", [0, -40, 40], comps=[comp("BoxCollider", size=[600, 1, 600])], layer="Ground"),
         obj("KillVolume", [0, -30, 40], comps=[comp("BoxCollider", size=[600, 6, 600]), comp("FallDetector")]),
         shop_3d_items(),
     ] + ([new_gun_preview(ROPE_CANNON_ID)] if boss else []) + list(extra) + road_segments(waypoints) + scenery
-    settings = {"lighting": {"ambientSky": "#cfe6ff", "ambientGround": "#a89a8a", "skyTop": "#4aa8f0",
-                             "skyHorizon": "#d8f1ff", "fogColor": "#d8f1ff", "fogStart": 35, "fogEnd": 110,
-                             "shadowDistance": 45}}
+    objects += look.dress(waypoints)
+    settings = {"lighting": dict(look.lighting)}
     write(f"{LEVELS}/Level {index}.json", {"settings": settings, "objects": objects},
           f"{title} Made by tools/make_levels.py.")

@@ -34,4 +34,4 @@ def build():
     tutorial += step(1, (6, 33), "AIM FOR THE HEAD!", enemies=["e2", "e3"], hand_pos=(0, -200))
     # Before the menu: the captive is caged by the roadside and the boss sends his men.
     scene = first_cut_scene((-2.6, 13))
-    level(NUMBER, wps, stages, scenery, enemies, "Level 1: the village road.", extra=tutorial + [scene])
+    level(NUMBER, wps, stages, scenery, enemies, "Level 1: the village road.", "village", extra=tutorial + [scene])

@@ -37,6 +37,6 @@ def build():
     # Before the menu the boss gloats by the caged captive and his man cheers; winning the level
     # frees her for a victory dance.
     scene = second_cut_scene((3.8, 15.5), [("Grunt", (1, 19), "EnemyRed")], ["e1"])
-    level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.", extra=tutorial + [scene],
+    level(NUMBER, wps, stages, scenery, enemies, "Level 2: the farm.", "farm", extra=tutorial + [scene],
           win_event=[{"target": "#secondScene", "component": "SecondSceneManager", "call": "VictoryDance"}],
           gift=True, lucky=True)

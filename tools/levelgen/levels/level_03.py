@@ -25,4 +25,4 @@ def build():
         house("Tower 1", -10, 66, 90, "Wall"), house("Tower 2", 9, 74, -90, "Wall"),
         house("Keep", -4, 96, 180, "Wall"),
     ]
-    level(NUMBER, wps, stages, scenery, enemies, "Level 3: the fortress.", boss=True)
+    level(NUMBER, wps, stages, scenery, enemies, "Level 3: the fortress.", "fortress", boss=True)

@@ -32,4 +32,4 @@ def build():
         tree("Tree 1", 5, 4, 1.0), tree("Tree 2", -5, 20, 1.1), tree("Tree 3", 6, 36, 1.2),
         tree("Tree 4", 7, 64, 1.0), rock("Rock 1", -4, 40, 1.1), rock("Rock 2", 4, 72, 1.2),
     ]
-    level(NUMBER, wps, stages, scenery, enemies, "Level 4: the walled town.", power="burst")
+    level(NUMBER, wps, stages, scenery, enemies, "Level 4: the walled town.", "village", power="burst")

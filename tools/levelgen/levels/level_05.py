@@ -33,4 +33,4 @@ def build():
         tree("Tree 4", -6, 66, 1.0), rock("Rock 1", 9, 40, 1.4), rock("Rock 2", -4, 50, 1.2),
         rock("Rock 3", 5, 70, 1.3), house("Keep", 0, 84, 180, "Wall"),
     ]
-    level(NUMBER, wps, stages, scenery, enemies, "Level 5: the quarry.", power="multi")
+    level(NUMBER, wps, stages, scenery, enemies, "Level 5: the quarry.", "desert", power="multi")

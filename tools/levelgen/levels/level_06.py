@@ -64,4 +64,4 @@ def build():
         house("Tent 1", 11, 38, -90, "HousePink"), house("Tent 2", -11, 70, 90, "HouseYellow"),
         house("Tent 3", 10, 100, 180, "HouseBlue"),
     ]
-    level(NUMBER, wps, stages, props + scenery, enemies, "Level 6: the fair.")
+    level(NUMBER, wps, stages, props + scenery, enemies, "Level 6: the fair.", "farm")

@@ -49,4 +49,4 @@ def build():
         tree("Tree 4", -8, 58, 1.0), tree("Tree 5", 9, 76, 1.2),
         house("Hut 1", -12, 44, 90, "Wall"), house("Hut 2", 13, 92, -90, "Wall"),
     ]
-    level(NUMBER, wps, stages, props + scenery, enemies, "Level 7: the powder yard.", boss=True)
+    level(NUMBER, wps, stages, props + scenery, enemies, "Level 7: the powder yard.", "fortress", boss=True)

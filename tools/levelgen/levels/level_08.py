@@ -38,4 +38,4 @@ def build():
         house("Shed 1", -11, 34, 90, "Wall"), house("Shed 2", 12, 60, -90, "Wall"),
         house("Shed 3", -2, 106, 180, "Wall"),
     ]
-    level(NUMBER, wps, stages, props + scenery, enemies, "Level 8: the hostage yard.")
+    level(NUMBER, wps, stages, props + scenery, enemies, "Level 8: the hostage yard.", "farm")
