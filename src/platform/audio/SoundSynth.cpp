@@ -289,9 +289,29 @@ std::map<std::string, AudioClipRef, std::less<>>& cache() {
     return true;
 }();
 
+// The background warm-up and what it made, taken into the cache by the first clip().
+struct WarmUp {
+    std::vector<AudioClipRef> clips;
+    BackgroundTask task; // last, so that at exit it is joined before the clips go
+};
+
+WarmUp& warmUpState() {
+    static WarmUp w;
+    return w;
+}
+
+void finishWarmUp() {
+    WarmUp& w = warmUpState();
+    if (!w.task.pending()) return;
+    w.task.wait();
+    for (AudioClipRef& clip : w.clips) cache().emplace(clip->name, std::move(clip));
+    w.clips.clear();
+}
+
 } // namespace
 
 AudioClipRef SoundSynth::clip(std::string_view name) {
+    finishWarmUp();
     auto& c = cache();
     if (auto it = c.find(name); it != c.end()) return it->second;
     auto p = presets().find(name);
@@ -312,6 +332,25 @@ std::vector<std::string> SoundSynth::presetNames() {
 void SoundSynth::warmUp() {
     for (const auto& [n, p] : presets()) clip(n);
 }
+
+void SoundSynth::warmUpInBackground() {
+    WarmUp& w = warmUpState();
+    if (w.task.pending() || !cache().empty()) return;
+    // The presets are read-only once made, and each clip is rendered on its own: the thread
+    // shares nothing but the table.
+    const auto& table = presets();
+    w.task = BackgroundTask([&w, &table] {
+        std::vector<std::pair<const std::string*, const Preset*>> list;
+        for (const auto& [n, p] : table) list.emplace_back(&n, &p);
+        w.clips.resize(list.size());
+        parallelFor(static_cast<int>(list.size()), [&](int i) {
+            const auto& [n, p] = list[static_cast<std::size_t>(i)];
+            w.clips[static_cast<std::size_t>(i)] = renderPreset(*n, *p);
+        });
+    });
+}
+
+const BackgroundTask& SoundSynth::warmUpTask() { return warmUpState().task; }
 
 bool FieldCodec<AudioClipRef>::read(AudioClipRef& out, const Json& j, LoadContext& ctx) {
     out.reset();

@@ -188,7 +188,17 @@ struct GlRenderer::Impl {
         g.version = t->version();
         glBindTexture(GL_TEXTURE_2D, g.id);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Smooth textures sample the mipmaps; pixel-art ones read the image itself.
+        int levels = 0;
+        if (t->smooth) {
+            const auto& mipmaps = t->mipmaps();
+            for (const auto& level : mipmaps) {
+                ++levels;
+                glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, mipmapSize(t->width, levels), mipmapSize(t->height, levels), 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            }
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->smooth ? GL_LINEAR : GL_NEAREST);
         const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -744,6 +754,8 @@ void GlRenderer::render(int width, int height) {
     glBindVertexArray(0);
     d.drewFrame = true;
 }
+
+void GlRenderer::finish() { glFinish(); }
 
 void GlRenderer::setDebugLines(std::vector<DebugLine> lines) { impl_->debugLines = std::move(lines); }
 
