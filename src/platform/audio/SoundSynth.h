@@ -16,7 +16,8 @@ public:
     static AudioClipRef clip(std::string_view name);
     static bool hasPreset(std::string_view name);
     static std::vector<std::string> presetNames();
-    // Renders every preset now (start-up, so the first shot does not stall).
+    // Renders every preset now, over the machine's cores (the first clip() of a run does this
+    // too: the first level asks for nearly all of them).
     static void warmUp();
     // The same on a thread of its own; the first clip() waits for it. The window build starts
     // it first thing, so the sounds are made while the window and the level load.
