@@ -8,7 +8,6 @@ namespace rr {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr unsigned kMostThreads = 8;
 
 double millisecondsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 } // namespace
@@ -70,6 +69,7 @@ void parallelFor(int count, const std::function<void(int)>& body, int threads) {
     (void)threads;
     for (int i = 0; i < count; ++i) body(i);
 #else
+    constexpr unsigned kMostThreads = 8;
     unsigned n = threads > 0 ? static_cast<unsigned>(threads) : std::min(kMostThreads, std::max(1u, std::thread::hardware_concurrency()));
     n = std::min(n, static_cast<unsigned>(count));
     std::atomic<int> next{0};
