@@ -302,6 +302,7 @@ bool Bot::touchWhereTheHintAsks() {
     // in the middle, where nothing of the HUD is.
     const Vec2 middle(0.5f * static_cast<float>(Screen::width()), 0.55f * static_cast<float>(Screen::height()));
     if (EventSystem::isPointerOverUI(middle)) return false;
+    if (!holding_) log::debug("bot: nobody to shoot under the hint; the finger goes down mid-screen");
     press(true, middle);
     holding_ = true;
     return true;
