@@ -245,9 +245,11 @@ def write_doc(path, levels, results, seeds, args, command, wall_seconds, game):
     weak_wins_first = all(r.outcome == "won" for l in weak_first for r in results[(l, WEAK)])
     rel_game = os.path.relpath(game, ROOT)
     verdict = ("the strong bot won every run" if strong_all else "the strong bot did not win every run (see the table)") + "; "
-    verdict += ("the weak bot won every run of levels 1-5" if weak_wins_first else "the weak bot did not win every run of levels 1-5") + ", and "
-    verdict += (f"lost at least one seed of level{'s' if len(weak_lost) > 1 else ''} " + ", ".join(str(l) for l in weak_lost) + "."
-                if weak_lost else "won every run of every level.")
+    if not weak_lost:
+        verdict += "the weak bot won every run too."
+    else:
+        verdict += ("the weak bot won every run of levels 1-5" if weak_wins_first else "the weak bot did not win every run of levels 1-5")
+        verdict += f" and lost at least one seed of level{'s' if len(weak_lost) > 1 else ''} " + ", ".join(str(l) for l in weak_lost) + "."
     text = f"""# The difficulty curve
 
 The strong bot (`--bot`, skill 1) and the weak bot (`--bot-skill {WEAK:g}`: later reactions, a wider
