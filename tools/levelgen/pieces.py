@@ -25,13 +25,15 @@ def round_tree(name, x, z, s=1.0, yaw=0, leaf="Tree"):
     ], s)
 
 
-def pine(name, x, z, s=1.0, yaw=0, snow=False):
-    parts = [part("Trunk", [0, 0.6, 0], [0.35, 0.6, 0.35], "cylinder", "Trunk")]
+def pine(name, x, z, s=1.0, yaw=0, snow=False, far=False):
+    """A pine of three tiers; a far one (the skyline's forest) is only its tiers and cap."""
+    parts = [] if far else [part("Trunk", [0, 0.6, 0], [0.35, 0.6, 0.35], "cylinder", "Trunk")]
     for i, (y, w) in enumerate(((1.9, 2.6), (3.1, 2.0), (4.2, 1.4))):
-        parts.append(part(f"Tier {i}", [0, y, 0], [w, 0.8, w], "cone", "Pine"))
+        parts.append(part(f"Tier {i}", [0, y, 0], [w, 0.8, w], "cone", "Pine", shadow=not far))
     if snow:
-        parts.append(part("Cap", [0, 4.55, 0], [0.95, 0.45, 0.95], "cone", "Snowman"))
-        parts.append(part("Drift", [0, 1.45, 0], [2.3, 0.25, 2.3], "cone", "Snowman", shadow=False))
+        parts.append(part("Cap", [0, 4.55, 0], [0.95, 0.45, 0.95], "cone", "Snowman", shadow=not far))
+        if not far:
+            parts.append(part("Drift", [0, 1.45, 0], [2.3, 0.25, 2.3], "cone", "Snowman", shadow=False))
     return piece(name, x, z, yaw, parts, s)
 
 

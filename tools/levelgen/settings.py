@@ -94,18 +94,18 @@ def village_props(track, place, lit=False):
     out = []
     name = numbered("House")
     walls = ["HouseYellow", "HousePink", "HouseBlue", "Plaster"]
-    for x, z, yaw, side in place.beside(15, 1, 6, 3.4, chance=0.8):
+    for x, z, yaw, side in place.beside(15, 1, 6, 4.4, chance=0.8):
         out.append(P.house(name(), x, z, yaw, rng.choice(walls), rng.choice(["RoofTiles", "RoofTiles", "RoofTilesBlue"]),
                            lit=lit, s=rng.uniform(1.0, 1.3)))
     tree = numbered("Tree")
-    for x, z, yaw, side in place.beside(9, 0, 14, 2.0, chance=0.7):
+    for x, z, yaw, side in place.beside(9, 0, 14, 2.4, chance=0.7):
         out.append(P.round_tree(tree(), x, z, rng.uniform(0.9, 1.5), yaw, rng.choice(["Tree", "Hedge"])))
-    for i, (x, z, yaw, side) in enumerate(place.beside(40, 20, 40, 7, chance=0.5, after=10)):
+    for i, (x, z, yaw, side) in enumerate(place.beside(40, 20, 40, 8.5, chance=0.5, after=10)):
         out.append(P.church(f"Church {i}", x, z, yaw, lit=lit))
         break
     fence = numbered("Fence")
-    for x, z, yaw, side in place.beside(10, 0, 0.5, 0.3, chance=0.45, after=0):
-        out.append(P.fence(fence(), x, z, yaw + 90, 7))
+    for x, z, yaw, side in place.beside(10, 0, 0.5, 3.6, chance=0.45, after=0):
+        out.append(P.fence(fence(), x, z, yaw, 7))
     return out
 
 
@@ -131,14 +131,14 @@ def farm_props(track, place):
     rng = place.rng
     out = []
     name, silo = numbered("Barn"), numbered("Silo")
-    for x, z, yaw, side in place.beside(28, 2, 10, 5.5, chance=0.7):
+    for x, z, yaw, side in place.beside(28, 2, 10, 6.2, chance=0.7):
         out.append(P.barn(name(), x, z, yaw))
         sx, sz = x + rng.choice((-1, 1)) * 7, z + rng.uniform(-3, 3)
         if place.free(sx, sz, 2):
             place.take(sx, sz, 2)
             out.append(P.silo(silo(), sx, sz, 0, rng.uniform(8, 11)))
     bales = numbered("Hay Bales")
-    for x, z, yaw, side in place.beside(12, 0, 8, 2.2, chance=0.5):
+    for x, z, yaw, side in place.beside(12, 0, 8, 2.8, chance=0.5):
         out.append(P.hay_bales(bales(), x, z, yaw + rng.uniform(-40, 40)))
     for i, (x, z, yaw, side) in enumerate(place.beside(60, 15, 30, 5, chance=0.6)):
         out.append(P.windmill(f"Windmill {i}", x, z, yaw))
@@ -157,7 +157,7 @@ def farm_props(track, place):
                 n += 1
                 out.append(P.field(strip(), px, pz, facing(0, 0, dx, dz), 4.8, 14.2, mat, lift=0.006 * (n % 5)))
     tree = numbered("Tree")
-    for x, z, yaw, side in place.beside(16, 8, 20, 2.0, chance=0.6):
+    for x, z, yaw, side in place.beside(16, 8, 20, 2.4, chance=0.6):
         out.append(P.round_tree(tree(), x, z, rng.uniform(1.0, 1.4), yaw))
     return out
 
@@ -254,13 +254,13 @@ def docks_props(track, place):
     inside = lambda x, z, r: (x + r) * side < edge * side - 1
     place.inside = inside
     crate = numbered("Crates")
-    for x, z, yaw, s in place.beside(11, 0, 6, 2.2, chance=0.7):
+    for x, z, yaw, s in place.beside(11, 0, 6, 2.6, chance=0.7):
         out.append(P.crates(crate(), x, z, yaw, rng))
     cr = numbered("Crane")
     for x, z, yaw, s in place.beside(35, 0, 4, 4, chance=0.8, sides=(side,)):
-        out.append(P.crane(cr(), x, z, 90 * side))
+        out.append(P.crane(cr(), x, z, 180 if side > 0 else 0))   # the jib out over the water
     shed = numbered("Warehouse")
-    for x, z, yaw, s in place.beside(18, 4, 16, 7, chance=0.9, sides=(-side,)):
+    for x, z, yaw, s in place.beside(18, 4, 16, 8, chance=0.9, sides=(-side,)):
         out.append(P.warehouse(shed(), x, z, yaw, rng.choice(["Warehouse", "BlockPeach", "BarnRed"])))
     return out
 
@@ -331,7 +331,7 @@ def rooftops_props(track, place):
     place.inside = lambda x, z, r: x0 + r + 1 < x < x1 - r - 1 and z0 + r + 1 < z < z1 - r - 1
     makers = [(P.chimney_stack, 1.2), (P.water_tank, 2.2), (P.antenna, 1.2), (P.roof_unit, 2.4)]
     name = numbered("Roof Piece")
-    for x, z, yaw, side in place.beside(7, 0, 10, 2.4, chance=0.8):
+    for x, z, yaw, side in place.beside(7, 0, 10, 4.2, chance=0.8):
         make, _ = rng.choice(makers)
         out.append(make(name(), x, z, yaw))
     return out
@@ -370,7 +370,7 @@ def snow_props(track, place):
     for x, z, yaw, side in place.beside(26, 0, 4, 1.0, chance=0.7):
         out.append(P.snowman(man(), x, z, yaw))
     ice = numbered("Ice Rocks")
-    for x, z, yaw, side in place.beside(20, 0, 10, 3, chance=0.6):
+    for x, z, yaw, side in place.beside(20, 0, 10, 3.8, chance=0.6):
         out.append(P.ice_rocks(ice(), x, z, yaw, rng))
     drift = numbered("Drift")
     for x, z, yaw, side in place.beside(9, 0, 3, 1.5, chance=0.6, clear=5.5):
@@ -382,8 +382,8 @@ def snow_skyline(track, place):
     rng = place.rng
     out = []
     pine = numbered("Forest Pine")
-    for x, z, yaw in place.ring(55, 9, 3):
-        out.append(P.pine(pine(), x, z, rng.uniform(2.0, 3.2), yaw, snow=True))
+    for x, z, yaw in place.ring(55, 13, 4):
+        out.append(P.pine(pine(), x, z, rng.uniform(2.4, 3.6), yaw, snow=True, far=True))
     peak = numbered("Mountain")
     for x, z, yaw in place.ring(120, 30, 16):
         out.append(P.mountain(peak(), x, z, rng.uniform(50, 80), rng.uniform(35, 65), True, "Mountain", yaw))
@@ -401,10 +401,10 @@ def desert_props(track, place):
     rng = place.rng
     out = []
     cactus = numbered("Cactus")
-    for x, z, yaw, side in place.beside(8, 0, 14, 1.4, chance=0.7):
+    for x, z, yaw, side in place.beside(8, 0, 14, 2.2, chance=0.7):
         out.append(P.cactus(cactus(), x, z, yaw + rng.uniform(-60, 60), rng.uniform(0.8, 1.4)))
     rock = numbered("Rock")
-    for x, z, yaw, side in place.beside(13, 0, 10, 1.8, chance=0.6):
+    for x, z, yaw, side in place.beside(13, 0, 10, 3.2, chance=0.6):
         s = rng.uniform(1.2, 2.4)
         out.append(obj(rock(), [x, 0.3 * s, z], [8, yaw, 5], [1.3 * s, 0.8 * s, 1.0 * s], [mr("sphere", "Mesa")]))
     for i, (x, z, yaw, side) in enumerate(place.beside(70, 6, 20, 7, chance=0.9)):
@@ -441,7 +441,7 @@ def desert(waypoints, avoid=()):
 def night_props(track, place):
     out = village_props(track, place, lit=True)
     lamp = numbered("Lamp")
-    for x, z, yaw, side in place.beside(12, 0, 0.3, 0.5, chance=1.0, clear=CLEAR):
+    for x, z, yaw, side in place.beside(12, 0, 0.3, 1.8, chance=1.0):
         out.append(P.street_lamp(lamp(), x, z, yaw))
     return out
 
