@@ -48,6 +48,7 @@ def build():
         place("Barrel", "Tank Drum", along(wps, 9, 11.5, -7.2)),
         place("PlainBarrel", "Tank Drum 2", along(wps, 9, 4.0, 4.2)),
         wall("Chimney Stack 2", *along(wps, 10, 7.8)[::2], 10, 7, yaw(wps, 10)),
+        flying_man("fm4", 10, along(wps, 10, 5.0, 6.8, 1.5), ("BalloonCyan", "Balloon")),
         door("Stair Door", *along(wps, 11, 8.0)[::2], yaw(wps, 11)),
         wall("Penthouse Parapet", *along(wps, 12, 8.4)[::2], 12, 7, yaw(wps, 12)),
         place("Chandelier", "Penthouse Lamp", along(wps, 12, 7.3, -0.4, HANG)),

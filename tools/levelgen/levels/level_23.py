@@ -25,7 +25,7 @@ def build():
             (BLUE, 11.2, 2.4)],
         # The second wall, a prisoner chained below it.
         6: [(ARMED, 6.4, -1.4), (ARMED, 6.8, 0.6), (BLUE, 6.2, 2.4), (ARMED, 7.4, -2.8), (GRUNT, 8.8, 1.4)],
-        # The great hall under its chandelier.
+        # The great hall under its chandelier, the steward held by the hearth.
         8: [(GRUNT, 7.4, 0), (BLUE, 7.0, -1.9), (GRUNT, 7.2, 1.8), (ARMED, 10.0, -0.6), (ARMED, 10.6, 2.4),
             (RIDER, 11.4, -3.0)],
         # The armoury.
@@ -54,6 +54,7 @@ def build():
         door("Hall Door", *along(wps, 7, 7.0)[::2], yaw(wps, 7)),
         place("Chandelier", "Hall Chandelier", along(wps, 8, 7.3, 0, HANG)),
         place("Table", "Hall Table", along(wps, 8, 4.0, 4.6)),
+        hostage("h5", 8, along(wps, 8, 5.5, -6.8)),
         place("PlainBarrel", "Armoury Cask", along(wps, 9, 5.0, -4.4)),
         flying_man("fm2", 9, along(wps, 9, 6.0, 6.8, 1.5), ("BalloonCyan", "BalloonYellow")),
         wall("Keep Wall", *along(wps, 10, 7.8)[::2], 10, 9, yaw(wps, 10)),
