@@ -1,8 +1,10 @@
 #pragma once
 // Where the time from process start to the first rendered frame goes, stage by stage. The
 // application starts the clock as main() begins and closes a stage at each step of its start-up;
-// `--startup-trace` prints the stages once the first frame is shown. Wall-clock only: nothing
-// the game simulates reads it, so runs stay reproducible.
+// `--startup-trace` prints the stages once the first frame is shown, each with the time the
+// main thread spent on a core in it: on a loaded machine the difference is time spent waiting
+// for one (or for the driver's threads). Wall-clock only: nothing the game simulates reads it,
+// so runs stay reproducible.
 
 #include <chrono>
 #include <string>
@@ -18,11 +20,15 @@ public:
     struct Stage {
         std::string name;
         double milliseconds = 0;
-        bool detail = false; // a figure beside the stages (see detail())
+        double cpuMilliseconds = 0; // the main thread's time on a core in it (0 for a detail)
+        bool detail = false;        // a figure beside the stages (see detail())
     };
 
-    StartupTrace() : started_(Clock::now()), last_(started_) {}
-    explicit StartupTrace(Clock::time_point started) : started_(started), last_(started) {}
+    StartupTrace() : StartupTrace(Clock::now()) {}
+    explicit StartupTrace(Clock::time_point started);
+
+    // The calling thread's time on a core so far, in milliseconds (0 where it cannot be read).
+    static double threadCpuMilliseconds();
 
     // Closes the stage that ran since the previous mark (or since the start) under `name`.
     void mark(std::string_view name);
@@ -32,12 +38,15 @@ public:
     // Milliseconds from the start to the last mark.
     double totalMilliseconds() const;
     const std::vector<Stage>& stages() const { return stages_; }
-    // One line per stage, then the total: "startup: shaders 41.2 ms".
+    // Main-thread time on a core from the start to the last mark.
+    double totalCpuMilliseconds() const;
+    // One line per stage, then the total: "startup: shaders 41.2 ms (on a core 30.1 ms)".
     std::string report() const;
 
 private:
     Clock::time_point started_;
     Clock::time_point last_;
+    double startedCpu_ = 0, lastCpu_ = 0;
     std::vector<Stage> stages_;
 };
 

@@ -103,5 +103,24 @@ TEST(StartupTraceTest, StagesAddUpToTheTotalAndFiguresBesideThemDoNot) {
     EXPECT_THAT(report, HasSubstr("total to the first frame"));
 }
 
+TEST(StartupTraceTest, EachStageSaysHowLongTheMainThreadWasOnACore) {
+    if (StartupTrace::threadCpuMilliseconds() == 0) GTEST_SKIP() << "no per-thread CPU clock here";
+    StartupTrace trace;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    trace.mark("asleep");
+    const double until = StartupTrace::threadCpuMilliseconds() + 10;
+    volatile double sink = 0;
+    while (StartupTrace::threadCpuMilliseconds() < until) sink = sink + 1;
+    trace.mark("busy");
+    const auto& asleep = trace.stages()[0];
+    const auto& busy = trace.stages()[1];
+    EXPECT_GE(asleep.milliseconds, 20.0);
+    EXPECT_LT(asleep.cpuMilliseconds, 5.0);
+    EXPECT_GE(busy.cpuMilliseconds, 10.0);
+    EXPECT_GE(busy.milliseconds, busy.cpuMilliseconds - 0.5); // a core's time never outruns the clock's
+    EXPECT_NEAR(trace.totalCpuMilliseconds(), asleep.cpuMilliseconds + busy.cpuMilliseconds, 1e-6);
+    EXPECT_THAT(trace.report(), HasSubstr("on a core"));
+}
+
 } // namespace
 } // namespace rr::test
