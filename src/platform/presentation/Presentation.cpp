@@ -17,9 +17,6 @@ bool Presentation::start(const WindowSettings& settings, std::string& error, Sta
     auto mark = [trace](std::string_view stage) {
         if (trace) trace->mark(stage);
     };
-    // What the first frames need besides the GL context is made on other cores while the window
-    // opens and the level loads: the sounds (so the first shot does not stall), the UI art and
-    // the fonts. Each is waited for where it is first used.
 #if defined(__EMSCRIPTEN__)
     backend_ = createBrowserBackend();
 #else
@@ -31,6 +28,11 @@ bool Presentation::start(const WindowSettings& settings, std::string& error, Sta
     }
     onScreen_ = backend_->presentsToScreen();
     mark("window + GL context");
+    // What the first frames need besides the GL context is made on other cores while the shaders
+    // compile and the level loads: the sounds (so the first shot does not stall), the UI art and
+    // the fonts (natively with their ASCII baked). Each is waited for where it is first used.
+    // They start once the window is open: opening it, Mesa's software driver moves the main
+    // thread from core to core to learn the caches, and threads busy there can hold it up.
     SoundSynth::warmUpInBackground();
     SpriteSet::paintInBackground();
     Font::loadInBackground();

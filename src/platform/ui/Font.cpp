@@ -99,11 +99,20 @@ Font* Font::get(FontStyle style) {
     return s.font.get();
 }
 
+// With threads the ASCII is baked while the window opens; the browser build has none (its
+// task runs at once), so there the first frame bakes only what it shows and
+// Presentation::afterFirstFrame the rest.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kBakeAsciiInBackground = false;
+#else
+constexpr bool kBakeAsciiInBackground = true;
+#endif
+
 void Font::loadInBackground() {
     for (FontStyle style : {FontStyle::Normal, FontStyle::Bold}) {
         Slot& s = slot(style);
         if (s.tried || s.loading.pending()) continue;
-        s.loading = BackgroundTask([&s, style] { s.loaded = open(style, false); });
+        s.loading = BackgroundTask([&s, style] { s.loaded = open(style, kBakeAsciiInBackground); });
     }
 }
 

@@ -39,9 +39,11 @@ public:
     // The font of that style, loaded on first use (with kAscii baked); nullptr (logged once)
     // when no file is found.
     static Font* get(FontStyle style);
-    // The window build's start: reads both styles on threads of their own, with no glyph baked,
-    // so the first frame bakes only the glyphs it shows (prepare() and glyph()); the first get()
-    // of a style waits for its read. After the first frame, prepare(kAscii) bakes the rest.
+    // The window build's start: reads both styles and bakes their ASCII on threads of their own
+    // while the window opens, so no text of the first frame waits for glyphs (the same atlas as
+    // a load on first use); the first get() of a style waits for its task. The browser build,
+    // without threads, bakes none there: its first frame bakes only the glyphs it shows
+    // (prepare() and glyph()) and, after it, prepare(kAscii) the rest.
     static void loadInBackground();
     // The background load's figures for one style (nothing ran when it was never started).
     static const BackgroundTask& loadTask(FontStyle style);
