@@ -51,5 +51,5 @@ def build():
     # Stop 44: the warlord at the oasis gate, his guard round him.
     f.group(44, [("EnemyBoss", 0, 10), ("EnemyArmed", -2.4, 8), ("EnemyArmed", 2.4, 8.2), ("EnemyGrunt", -1, 7),
                  ("EnemyBlue", 1.2, 7.2)])
-    level(NUMBER, wps, f.stages, f.props, f.enemies, "Level 25: the caravan road.", "desert", boss=True,
+    level(NUMBER, wps, f.stages, f.props, f.enemies, "Level 25: the oasis gate.", "desert", boss=True,
           power="multi")

@@ -67,4 +67,4 @@ def build():
     f.wall("Parapet 3", 36, 11, 5)
     f.group(36, [("EnemyArmed", -2, 8.4), ("EnemyArmed", 0, 8.8), ("EnemyArmed", 2, 8.6), ("EnemyBalloon", -3.6, 10),
                  ("EnemyBalloon", 3.6, 10.2), ("EnemyGrunt", 0.6, 7)])
-    level(NUMBER, wps, f.stages, f.props, f.enemies, "Level 27: over the roofs.", "rooftops", power="multi")
+    level(NUMBER, wps, f.stages, f.props, f.enemies, "Level 27: the city steps.", "rooftops", power="multi")
