@@ -1,4 +1,5 @@
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/BulletMemory.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -225,6 +226,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 // Construction
 
 World::World(PhysicsWorld& owner) : owner_(owner) {
+    installBulletMemory();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
