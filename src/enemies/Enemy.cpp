@@ -134,17 +134,7 @@ void Enemy::update() {
 }
 
 void Enemy::PlaySound(const AudioClipRef& clip) {
-    if (!clip) return;
-    auto* source = gameObject()->addComponent<AudioSource>();
-    source->clip = clip;
-    source->spatialBlend = 0.6f;
-    source->play();
-    startSequence(DestroyAudioSource(Ref<Component>(source), clip->length()));
-}
-
-Sequence Enemy::DestroyAudioSource(Ref<Component> source, float after) {
-    co_await wait(after);
-    if (source) destroy(source.get());
+    voices_.play(*this, clip, 0.6f);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "enemies/BodyPart.h"
 #include "enemies/EnemyTypes.h"
 #include "level/EnemyData.h"
+#include "platform/audio/SpareAudioSources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -157,9 +158,9 @@ private:
     void fillChainsFromParts();
     Sequence Register();
     Sequence SetUp();
-    Sequence DestroyAudioSource(Ref<Component> source, float after);
     void setKinematicRange(int st, int en, bool toggle);
     bool reported_ = false; // the death was reported to the game manager
+    SpareAudioSources voices_; // the voice lines' and hit sounds' sources, kept for the next
 };
 
 } // namespace rr

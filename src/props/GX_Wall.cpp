@@ -147,12 +147,7 @@ void GX_Wall::placeDecalPair(const std::string& templateName, const RaycastHit& 
 void GX_Wall::CreateCrack(const RaycastHit& hit) {
     placeDecalPair(pick(splashTexturesNames), hit, kCrackMinScale, kCrackMaxScale);
     AudioClipRef clip = Resources::load<AudioClip>(pick(wallCrackSoundClipNames));
-    if (!clip) return;
-    auto* source = gameObject()->addComponent<AudioSource>();
-    source->clip = clip;
-    source->spatialBlend = 0.5f;
-    source->play();
-    startSequence(DestroyAudioSource(Ref<Component>(source), clip->length()));
+    crackSounds_.play(*this, clip, 0.5f);
 }
 
 // Blood goes with the wall when it breaks: left behind, it would hang in the air where the
@@ -160,11 +155,6 @@ void GX_Wall::CreateCrack(const RaycastHit& hit) {
 void GX_Wall::CreateBlood(const RaycastHit& hit) {
     const int groups = Random::range(1, 3) + 2;
     for (int g = 0; g < groups; ++g) placeDecalPair(pick(bloodTexturesNames), hit, kBloodMinScale, kBloodMaxScale);
-}
-
-Sequence GX_Wall::DestroyAudioSource(Ref<Component> source, float after) {
-    co_await wait(after);
-    if (source) destroy(source.get());
 }
 
 void GX_Door::CreateBlood(const RaycastHit& hit) {

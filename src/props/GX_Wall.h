@@ -8,6 +8,7 @@
 // Doors the rig passes are colliders named "door" with an animator; the rig opens them itself.
 // GX_Door only carries a blood splat that nothing in the game calls.
 
+#include "platform/audio/SpareAudioSources.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/scenefile/SceneLoader.h"
@@ -75,7 +76,7 @@ private:
     // spun about the normal.
     void placeDecalPair(const std::string& templateName, const RaycastHit& hit, float minScale, float maxScale);
     Sequence FadeBrokenPieces(Ref<GameObject> broken);
-    Sequence DestroyAudioSource(Ref<Component> source, float after);
+    SpareAudioSources crackSounds_; // the crack sounds' sources, kept for the next
 };
 
 class GX_Door : public Component {
