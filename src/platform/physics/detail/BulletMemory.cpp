@@ -113,6 +113,40 @@ void installBulletMemory() {
 #endif
 }
 
+void prewarmBulletMemory() {
+#if !RR_BULLET_ON_MALLOC
+    // What a level's world comes to hold at its busiest, by size: many small blocks (tree
+    // nodes, algorithms, manifolds past their pools), a few arrays that grow as contacts and
+    // constraints do.
+    auto wanted = [](int c) -> int {
+        const std::size_t capacity = capacityOf(c);
+        if (capacity <= 256) return 256;
+        if (capacity <= 4096) return 32;
+        if (capacity <= 65536) return 8;
+        if (capacity <= 524288) return 1;
+        return 0;
+    };
+    Lists& l = lists();
+    for (int c = 0; c < kClasses; ++c) {
+        int have = 0;
+        {
+            std::lock_guard<std::mutex> lock(l.mutex);
+            for (FreeBlock* b = l.heads[c]; b && have < wanted(c); b = b->next) ++have;
+        }
+        for (; have < wanted(c); ++have) {
+            auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + capacityOf(c)));
+            if (!raw) return;
+            *reinterpret_cast<std::uint32_t*>(raw) = static_cast<std::uint32_t>(c);
+            {
+                std::lock_guard<std::mutex> lock(l.mutex);
+                ++l.stats.fromHeap;
+            }
+            release(raw + kHeader);
+        }
+    }
+#endif
+}
+
 BulletMemoryStats bulletMemoryStats() {
     Lists& l = lists();
     std::lock_guard<std::mutex> lock(l.mutex);

@@ -22,6 +22,10 @@ struct BulletMemoryStats {
 // static initialiser) and safe to call again. Sanitizer builds keep Bullet on malloc, so that
 // a use after free inside it is still caught.
 void installBulletMemory();
+// Tops the free lists up to what a level's world holds at its busiest, so that the first
+// contacts, bodies and solver rounds of play find their blocks kept; done as a world is made,
+// in the frame that loads a level.
+void prewarmBulletMemory();
 BulletMemoryStats bulletMemoryStats();
 
 } // namespace rr::physics_detail

@@ -227,6 +227,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 World::World(PhysicsWorld& owner) : owner_(owner) {
     installBulletMemory();
+    prewarmBulletMemory();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
@@ -240,6 +241,8 @@ World::World(PhysicsWorld& owner) : owner_(owner) {
     querySphere_ = std::make_unique<btSphereShape>(1.0f);
     queryObject_ = std::make_unique<btCollisionObject>();
     queryObject_->setCollisionShape(querySphere_.get());
+    sweepHits_.reserve(64);
+    overlapFound_.reserve(64);
 }
 
 World::~World() {
