@@ -78,8 +78,8 @@ POOL = [  # (category, template, copies made at start)
     ("Explosion_Particle_pro", "ExplosionParticlePro", 2),
     ("SkeletonHit_Particle", "SkeletonHitParticle", 12),  # a hit every 0.2 s, each lasting 2 s
     ("SpecialPower_Effect", "SpecialPowerEffect", 2),
-    ("Power_Effect", "PowerEffect", 6),
-    ("Angry_Emote", "AngryEmote", 3),
+    ("Power_Effect", "PowerEffect", 20),  # level 5 has 17 showing at once
+    ("Angry_Emote", "AngryEmote", 8),  # levels 4 and 5: 7 at once
     ("Shocked_Emote", "ShockedEmote", 3),
     ("Nervous_Emote", "NervousEmote", 3),
     ("Good_Text", "GoodText", 2),
