@@ -47,7 +47,37 @@ GameObject* placeDecal(const TemplateRef& t, const Vec3& at, const RaycastHit& h
 }
 } // namespace
 
-void GX_Wall::start() { shouldbeNailed = true; }
+void GX_Wall::start() {
+    shouldbeNailed = true;
+    keepBrokenCopy();
+}
+
+void GX_Wall::keepBrokenCopy() {
+    if (!brokenWallBlueprint || keptBrokenWall) return;
+    GameObject* holder = createObject(gameObject()->name + " (broken copy)");
+    holder->setActive(false);
+    GameObject* copy = instantiate(brokenWallBlueprint, holder->transform());
+    if (!copy) {
+        destroy(holder);
+        return;
+    }
+    keptBrokenHolder = holder;
+    keptBrokenWall = copy;
+}
+
+GameObject* GX_Wall::takeBrokenCopy() {
+    Transform* self = transform();
+    GameObject* copy = keptBrokenWall.get();
+    if (!copy) return instantiate(brokenWallBlueprint, self->position(), self->rotation());
+    keptBrokenWall = nullptr;
+    Transform* t = copy->transform();
+    t->setPosition(self->position());
+    t->setRotation(self->rotation());
+    t->setParent(nullptr, true);
+    if (keptBrokenHolder) destroy(keptBrokenHolder.get());
+    keptBrokenHolder = nullptr;
+    return copy;
+}
 
 GunMovement* GX_Wall::activeRig() {
     if (!movement || !movement->gameObject()->activeInHierarchy()) movement = findObjectOfType<GunMovement>();
@@ -80,7 +110,7 @@ void GX_Wall::Break() {
     OnWallBreak.invoke(this);
     Transform* self = transform();
     if (brokenWallBlueprint) {
-        GameObject* broken = instantiate(brokenWallBlueprint, self->position(), self->rotation());
+        GameObject* broken = takeBrokenCopy();
         if (broken) {
             broken->transform()->setLocalScale(self->localScale());
             for (Transform* piece : broken->transform()->children()) {
