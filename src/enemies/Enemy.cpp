@@ -50,6 +50,7 @@ AudioClipRef pick(const std::vector<AudioClipRef>& clips) {
 void Enemy::awake() {
     if (!changeFace) changeFace = gameObject()->getComponentInChildren<ChangeFace>(true);
     if (!emoteController) emoteController = gameObject()->getComponentInChildren<EmoteController>(true);
+    voices_.keep(*this, 1);
 }
 
 void Enemy::start() {

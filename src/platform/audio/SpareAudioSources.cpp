@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
+
 namespace rr {
 
 AudioSource* SpareAudioSources::play(Component& owner, const AudioClipRef& clip, float spatialBlend) {
@@ -37,6 +39,14 @@ AudioSource* SpareAudioSources::play(Component& owner, const AudioClipRef& clip,
     kept->freeAt = now + clip->length();
     owner.startSequence(release(static_cast<std::size_t>(kept - sources_.data()), kept->use, clip->length()));
     return source;
+}
+
+void SpareAudioSources::keep(Component& owner, int count) {
+    sources_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    while (size() < count) {
+        Kept& k = sources_.emplace_back();
+        k.source = owner.gameObject()->addComponent<AudioSource>();
+    }
 }
 
 Sequence SpareAudioSources::release(std::size_t index, std::uint32_t use, float after) {

@@ -20,6 +20,9 @@ public:
     // with that spatial blend, and frees the source again after the clip's length, on a
     // sequence of the owner. Returns the source (nullptr without a clip).
     AudioSource* play(Component& owner, const AudioClipRef& clip, float spatialBlend = 0.0f);
+    // Adds spare sources until `count` are kept: done as the owner wakes (a level's enemies as
+    // it loads), so that its first sounds find one.
+    void keep(Component& owner, int count);
     // Sources kept, busy or spare.
     int size() const { return static_cast<int>(sources_.size()); }
 

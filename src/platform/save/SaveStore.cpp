@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ struct SaveStore::Cache {
         std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(text), ' '};
     std::string path;    // the save file, and the temporary file a save is written to first
     std::string tmpPath;
+    std::string probePath; // fileExists' path
 };
 
 namespace {
@@ -391,8 +393,13 @@ bool SaveStore::fileExists(std::string_view fileName) const {
     if (fileName.empty() || fileName.find('/') != std::string_view::npos ||
         fileName.find('\\') != std::string_view::npos || fileName == "." || fileName == "..")
         return false;
-    std::error_code ec;
-    return fs::is_regular_file(directory_ / fs::path(std::string(fileName)), ec);
+    // Asked in play (the power bar, the profile check): the path is built in kept storage.
+    std::string& path = cache_->probePath;
+    path.assign(directory_.native());
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    path.append(fileName);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void SaveStore::deleteKey(std::string_view key) {
