@@ -12,6 +12,7 @@
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/time/Random.h"
 #include "platform/tween/Tween.h"
+#include "props/WallDecals.h"
 #include "weapon/GunMovement.h"
 
 namespace rr {
@@ -36,20 +37,26 @@ const std::string& pick(const std::vector<std::string>& names) {
 
 // The decal's back (-Z, the side a quad shows) turned onto the normal, so it faces out of the
 // surface; then spun about the normal through the hit point by a whole number of degrees.
-GameObject* placeDecal(const TemplateRef& t, const Vec3& at, const RaycastHit& hit, float scale) {
-    GameObject* decal = instantiate(t, at, math::fromToRotation(Vec3(0, 0, -1), hit.normal));
-    if (!decal) return nullptr;
+void placeDecal(GameObject* decal, const RaycastHit& hit, float scale) {
     Transform* tr = decal->transform();
     const Vec3 s = tr->localScale();
     tr->setLocalScale(Vec3(s.x * scale, s.y * scale, s.z));
     tr->rotateAround(hit.point, hit.normal, static_cast<float>(Random::range(0, 359)));
-    return decal;
 }
+
+Quat decalRotation(const RaycastHit& hit) { return math::fromToRotation(Vec3(0, 0, -1), hit.normal); }
 } // namespace
 
 void GX_Wall::start() {
     shouldbeNailed = true;
     keepBrokenCopy();
+    stockDecals();
+}
+
+void GX_Wall::stockDecals() {
+    decals_ = WallDecals::ofScene();
+    decals_->stock(splashTexturesNames);
+    decals_->stock(bloodTexturesNames);
 }
 
 void GX_Wall::keepBrokenCopy() {
@@ -63,6 +70,11 @@ void GX_Wall::keepBrokenCopy() {
     }
     keptBrokenHolder = holder;
     keptBrokenWall = copy;
+    // The pieces fade through material instances of their own; made now, not at the break.
+    renderersKept_.clear();
+    copy->getComponentsInChildren(renderersKept_, true);
+    for (MeshRenderer* r : renderersKept_) r->materialInstances();
+    renderersKept_.clear();
 }
 
 GameObject* GX_Wall::takeBrokenCopy() {
@@ -133,6 +145,7 @@ void GX_Wall::Break() {
     for (auto& o : objectsToDestroy)
         if (o) destroy(o.get());
     objectsToDestroy.clear();
+    if (decals_) decals_->takeBack(this);
     if (auto* r = gameObject()->getComponent<MeshRenderer>()) r->setEnabled(false);
     // The templates give walls a mesh collider; whatever solid shape a wall has stops shots no more.
     std::vector<Collider*> colliders;
@@ -148,7 +161,8 @@ void GX_Wall::Break() {
 Sequence GX_Wall::FadeBrokenPieces(Ref<GameObject> broken) {
     co_await wait(kBrokenSeconds - kBrokenFadeSeconds);
     if (!broken) co_return;
-    std::vector<MeshRenderer*> renderers;
+    std::vector<MeshRenderer*>& renderers = renderersKept_;
+    renderers.clear();
     broken->getComponentsInChildren(renderers, true);
     for (MeshRenderer* r : renderers) {
         for (const MaterialRef& m : r->materialInstances()) {
@@ -160,17 +174,19 @@ Sequence GX_Wall::FadeBrokenPieces(Ref<GameObject> broken) {
         }
         r->castShadows = false;
     }
+    renderers.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Cracks and blood
 
 void GX_Wall::placeDecalPair(const std::string& templateName, const RaycastHit& hit, float minScale, float maxScale) {
-    TemplateRef t = Resources::loadTemplate(templateName);
-    if (!t) return;
+    // A wall made in play (not started yet) stocks its decals at the first hit.
+    if (!decals_) stockDecals();
     for (float o : {-kDecalOffset, kDecalOffset}) {
-        const float scale = Random::range(minScale, maxScale);
-        if (GameObject* decal = placeDecal(t, hit.point + Vec3(o), hit, scale)) objectsToDestroy.emplace_back(decal);
+        GameObject* decal = decals_->show(templateName, this, hit.point + Vec3(o), decalRotation(hit));
+        if (!decal) return;
+        placeDecal(decal, hit, Random::range(minScale, maxScale));
     }
 }
 
@@ -193,7 +209,9 @@ void GX_Door::CreateBlood(const RaycastHit& hit) {
         TemplateRef t = Resources::loadTemplate(pick(bloodTexturesNames));
         if (!t) continue;
         const Vec3 at = hit.point + Vec3(kDoorBloodOffset);
-        placeDecal(t, at, hit, Random::range(kDoorBloodMinScale, kDoorBloodMaxScale));
+        GameObject* decal = instantiate(t, at, decalRotation(hit));
+        if (!decal) continue;
+        placeDecal(decal, hit, Random::range(kDoorBloodMinScale, kDoorBloodMaxScale));
         log::info("Blood --> ({}, {}, {})", hit.point.x, hit.point.y, hit.point.z);
     }
 }
