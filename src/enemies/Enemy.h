@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class APRController;
 class ChangeFace;
 class ConfigurableJoint;
 class EmoteController;
+class EnemyBaloonPart;
 class GunMovement;
 class MeshRenderer;
 class RigidBody;
@@ -111,7 +113,7 @@ public:
     void MassiveImpact();
     Sequence Fly();
     Sequence RemoveChizJoints();
-    void ExplodeAllPartBaloons(const std::vector<Ref<GameObject>>& parent);
+    void ExplodeAllPartBaloons(std::span<const Ref<GameObject>> parent);
     void InitFollow();
     void IsGrounded();
     // Reports the death to the game manager once: counted as killed and, unless a hostage,
@@ -161,6 +163,11 @@ private:
     void setKinematicRange(int st, int en, bool toggle);
     bool reported_ = false; // the death was reported to the game manager
     SpareAudioSources voices_; // the voice lines' and hit sounds' sources, kept for the next
+    // Kept lists of ExplodeAllPartBaloons, the limb hits and the flight, reused so that a hit or a death
+    // allocates nothing once they have reached their size.
+    std::vector<EnemyBaloonPart*> balloonsKept_, allBalloonsKept_;
+    std::vector<Ref<GameObject>> legsKept_;
+    std::vector<RigidBody*> bodiesKept_;
 };
 
 } // namespace rr

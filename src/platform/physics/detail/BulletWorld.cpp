@@ -243,6 +243,10 @@ World::World(PhysicsWorld& owner) : owner_(owner) {
     queryObject_->setCollisionShape(querySphere_.get());
     sweepHits_.reserve(64);
     overlapFound_.reserve(64);
+    // A pair's contacts, handed to collision hooks: four per manifold, a few manifolds for a
+    // compound body; room made now so that a pair touching in more points than any before it
+    // does not grow the list in play.
+    scratchCollision_.contacts.reserve(64);
 }
 
 World::~World() {
