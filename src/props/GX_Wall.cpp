@@ -49,7 +49,6 @@ Quat decalRotation(const RaycastHit& hit) { return math::fromToRotation(Vec3(0, 
 
 void GX_Wall::start() {
     shouldbeNailed = true;
-    keepBrokenCopy();
     stockDecals();
 }
 
@@ -57,38 +56,6 @@ void GX_Wall::stockDecals() {
     decals_ = WallDecals::ofScene();
     decals_->stock(splashTexturesNames);
     decals_->stock(bloodTexturesNames);
-}
-
-void GX_Wall::keepBrokenCopy() {
-    if (!brokenWallBlueprint || keptBrokenWall) return;
-    GameObject* holder = createObject(gameObject()->name + " (broken copy)");
-    holder->setActive(false);
-    GameObject* copy = instantiate(brokenWallBlueprint, holder->transform());
-    if (!copy) {
-        destroy(holder);
-        return;
-    }
-    keptBrokenHolder = holder;
-    keptBrokenWall = copy;
-    // The pieces fade through material instances of their own; made now, not at the break.
-    renderersKept_.clear();
-    copy->getComponentsInChildren(renderersKept_, true);
-    for (MeshRenderer* r : renderersKept_) r->materialInstances();
-    renderersKept_.clear();
-}
-
-GameObject* GX_Wall::takeBrokenCopy() {
-    Transform* self = transform();
-    GameObject* copy = keptBrokenWall.get();
-    if (!copy) return instantiate(brokenWallBlueprint, self->position(), self->rotation());
-    keptBrokenWall = nullptr;
-    Transform* t = copy->transform();
-    t->setPosition(self->position());
-    t->setRotation(self->rotation());
-    t->setParent(nullptr, true);
-    if (keptBrokenHolder) destroy(keptBrokenHolder.get());
-    keptBrokenHolder = nullptr;
-    return copy;
 }
 
 GunMovement* GX_Wall::activeRig() {
@@ -122,7 +89,7 @@ void GX_Wall::Break() {
     OnWallBreak.invoke(this);
     Transform* self = transform();
     if (brokenWallBlueprint) {
-        GameObject* broken = takeBrokenCopy();
+        GameObject* broken = instantiate(brokenWallBlueprint, self->position(), self->rotation());
         if (broken) {
             broken->transform()->setLocalScale(self->localScale());
             for (Transform* piece : broken->transform()->children()) {

@@ -49,10 +49,6 @@ public:
     int hitsTaken = 0;                 // projectile hits so far
     int cracksCreated = 0;             // nails planted by projectile hits (counted by the hit logic)
     Ref<GameObject> brokenWall;        // the broken copy while its pieces fly
-    // The broken copy, made as the level starts under a switched-off holder and shown at the
-    // break: made at the break it cost the frame a whole template instance.
-    Ref<GameObject> keptBrokenWall;
-    Ref<GameObject> keptBrokenHolder;
 
     // Raised with the wall as it breaks, before anything of the break is done. The tutorial
     // listens: a wall broken during a tutorial step force-stops that step. Handlers bound to a
@@ -78,11 +74,8 @@ public:
 private:
     GunMovement* activeRig();
     void Break();
-    void keepBrokenCopy();
     // Makes sure the scene's decal store holds this wall's crack and blood templates.
     void stockDecals();
-    // The kept broken copy, placed where the wall stands and switched on; else one made now.
-    GameObject* takeBrokenCopy();
     // Two decals of the template, at the hit point offset by -0.05 and +0.05 on every axis,
     // turned onto the hit normal, scaled on X and Y by one factor in [minScale, maxScale] and
     // spun about the normal.
