@@ -70,6 +70,8 @@ std::string CommandLine::usage() {
            "                      drawn on the screen, as a person does\n"
            "  --ui-walk NAME      tap through the menus first (walks: shop), then let the bot play\n"
            "  --bench             print frame-time figures at exit\n"
+           "  --alloc-trace       with --bench: print the call stacks that allocated in the\n"
+           "                      frames it counts, most first\n"
            "  --fixed-step        step fixed 60 Hz frames in a window too (headless runs always do)\n"
            "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
            "                      vibrations, haptics, bot taps, fades); as --log-level debug\n"
@@ -152,6 +154,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.botTouch = true;
         } else if (a == "--bench") {
             cl.bench = true;
+        } else if (a == "--alloc-trace") {
+            cl.bench = true;
+            cl.allocTrace = true;
         } else if (a == "--fixed-step") {
             cl.fixedStep = true;
         } else if (a == "--verbose" || a == "-v") {

@@ -188,6 +188,7 @@ void GameApp::step(float dt) {
     // A scripted walk through the menus has the pointer first; the bot plays once it is done.
     const bool walking = !options_.uiWalk.empty() && walk_.beforeFrame(dt);
     if (!walking && botPlays()) bot_.beforeFrame(dt);
+    if (options_.allocTrace) AllocationTrace::beginFrame();
     const std::uint64_t allocBefore = heapAllocationCount();
     const PhysicsWorld::Timing physicsBefore = runtime_->system<PhysicsWorld>().timing();
     const std::uint64_t loadsBefore = runtime_->sceneLoads();
@@ -196,6 +197,13 @@ void GameApp::step(float dt) {
     const auto t1 = std::chrono::steady_clock::now();
     const bool loadedScene = runtime_->sceneLoads() != loadsBefore;
     const std::uint64_t allocAfter = heapAllocationCount();
+    if (options_.allocTrace) {
+        // The trace keeps the frames the figures count.
+        if (bench_.counts(simulatedSeconds_ + dt, loadedScene))
+            AllocationTrace::commitFrame();
+        else
+            AllocationTrace::discardFrame();
+    }
     if (presentation_) {
         const PhysicsWorld& physics = runtime_->system<PhysicsWorld>();
         const PhysicsWorld::Timing physicsAfter = physics.timing();
@@ -241,6 +249,12 @@ int GameApp::run() {
     if (!options_.replayFile.empty() && !prepareReplay()) return 1;
     if (!setUp()) return 1;
     startup_.mark("set-up: layers, build list");
+    if (options_.allocTrace) {
+        if (AllocationTrace::available())
+            AllocationTrace::enable();
+        else
+            log::warning("--alloc-trace: this build cannot record call stacks (it does not count malloc)");
+    }
     // A level number the build does not have is a usage error, like any other bad value.
     if (options_.scene.empty() && !levelsExist()) return 2;
     if (!options_.headless) {
@@ -306,6 +320,7 @@ int GameApp::finish(int code) {
     if (presentation_) presentation_->stop();
     log::info("ran {} frames ({} s simulated)", frames_, simulatedSeconds_);
     if (options_.bench) std::printf("%s\n", bench_.report().c_str());
+    if (options_.allocTrace) AllocationTrace::print(stdout);
     for (const std::string& line : closing) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     return code;
