@@ -55,7 +55,8 @@ def build():
         flying_man("fm2", 10, along(wps, 10, 6.0, 6.6, 1.5), ("BalloonYellow", "Balloon", "BalloonCyan")),
         platform("Gallery L", along(wps, 11, 9.0, -4.6), [2.4, 1.4, 2.6], "Wall"),
         platform("Gallery R", along(wps, 11, 9.4, 4.6), [2.4, 1.4, 2.6], "Wall"),
-        door("Churchyard Gate", *along(wps, 13, 5.5)[::2], yaw(wps, 13)),
+        # Passed on the way in, so that it stands open behind the rig when the churchyard fight starts.
+        door("Churchyard Gate", *along(wps, 12, 8.0)[::2], yaw(wps, 12)),
         door("Guild Door", *along(wps, 14, 7.0)[::2], yaw(wps, 14)),
         place("Chandelier", "Guild Chandelier", along(wps, 15, 7.5, 0, HANG)),
         hostage("h2", 15, along(wps, 15, 5.5, -6.8)),
