@@ -85,6 +85,8 @@ std::string CommandLine::usage() {
            "                      level from disk; both in the window build)\n"
            "  --bot-skill S       how well --bot plays, 0 to 1 (default 1): lower is slower to\n"
            "                      react, aims worse and switches targets later\n"
+           "  --startup-trace     print where the time from start to the first rendered frame\n"
+           "                      went, stage by stage (window, shaders, sounds, level, frame)\n"
            "  --help              this text\n";
 }
 
@@ -100,6 +102,8 @@ bool CommandLine::parseToolOption(std::string_view a, TakeValue&& value) {
         if (auto v = value(a)) replayFile = std::string(*v);
     } else if (a == "--debug-overlay") {
         debugOverlay = true;
+    } else if (a == "--startup-trace") {
+        startupTrace = true;
     } else if (a == "--bot-skill") {
         if (auto v = value(a)) {
             float s = 0;

@@ -46,6 +46,7 @@ struct CommandLine {
     std::string replayFile;               // play this replay's input back instead of a player
     std::optional<float> botSkill;        // 0 ... 1: how well the bot plays (1: as well as it can)
     bool debugOverlay = false;            // the window build starts with the debug overlay (F1) shown
+    bool startupTrace = false;            // print the start-up stages once the first frame shows
 
     std::vector<std::string> errors;
 

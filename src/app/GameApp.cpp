@@ -35,7 +35,8 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr double kIdleAfterFinish = 15.0;
 } // namespace
 
-GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
+GameApp::GameApp(CommandLine options, StartupTrace::Clock::time_point started)
+    : options_(std::move(options)), startup_(started) {}
 GameApp::~GameApp() = default;
 
 bool GameApp::setUp() {
@@ -239,6 +240,7 @@ bool GameApp::levelsExist() const {
 int GameApp::run() {
     if (!options_.replayFile.empty() && !prepareReplay()) return 1;
     if (!setUp()) return 1;
+    startup_.mark("set-up: layers, build list");
     // A level number the build does not have is a usage error, like any other bad value.
     if (options_.scene.empty() && !levelsExist()) return 2;
     if (!options_.headless) {
@@ -249,7 +251,7 @@ int GameApp::run() {
             window.width = options_.window->first;
             window.height = options_.window->second;
         }
-        if (!presentation_->start(window, error)) {
+        if (!presentation_->start(window, error, &startup_)) {
             presentation_.reset();
             if (!options_.screenshot.empty()) {
                 log::error("--screenshot needs a window: {}", error);
@@ -263,6 +265,7 @@ int GameApp::run() {
     }
     if (player_) Screen::setSize(player_->replay().screenWidth, player_->replay().screenHeight);
     if (!loadFirstScene()) return 1;
+    startup_.mark("level load");
     if (!options_.recordFile.empty()) startRecording();
     // The level chosen on the command line is played, not the saved one (its start comes with
     // the first frame; later scenes are caught as they load, in followLevels).
@@ -310,7 +313,21 @@ int GameApp::finish(int code) {
 
 void GameApp::runHeadless() {
     log::info("running \"{}\" headless", runtime_->activeScene().name());
-    while (!limitReached()) step(kHeadlessFrame);
+    while (!limitReached()) {
+        step(kHeadlessFrame);
+        if (!startupDone_) {
+            startup_.mark("first frame: update");
+            reportStartup();
+        }
+    }
+}
+
+void GameApp::reportStartup() {
+    startupDone_ = true;
+    if (!options_.startupTrace) return;
+    if (presentation_) presentation_->traceBackgroundWork(startup_);
+    std::fputs(startup_.report().c_str(), stdout);
+    std::fflush(stdout);
 }
 
 void GameApp::handleWindowKeys() {
@@ -360,7 +377,14 @@ bool GameApp::windowedFrame() {
     handleWindowKeys();
     step(dt);
     afterWindowedFrame(dt);
-    presentation_->renderFrame();
+    if (startupDone_) {
+        presentation_->renderFrame();
+    } else {
+        startup_.mark("first frame: update");
+        presentation_->renderFrame(&startup_);
+        presentation_->afterFirstFrame();
+        reportStartup();
+    }
     return !screenshotDue();
 }
 
