@@ -21,10 +21,10 @@ public:
     // At skill 0: the longest reaction to a new target (times 0.75 to 1.25), the widest first
     // miss and the widest tremor (radians: offsets drawn in a ball of that radius), and the extra
     // time a target is kept.
-    static constexpr float kSlowestReaction = 0.35f;
+    static constexpr float kSlowestReaction = 0.5f;
     static constexpr float kWidestFirstMiss = 0.04f;
     static constexpr float kWidestTremor = 0.01f;
-    static constexpr float kLongestExtraHold = 0.3f;
+    static constexpr float kLongestExtraHold = 0.4f;
     // What is left of the miss after each shot (a beginner halves it, seeing the shot go by).
     static constexpr float kMissKeptPerShot = 0.5f;
 
