@@ -54,6 +54,18 @@ def through(corners, step=16.0):
     return pts
 
 
+def stations(wps, first, last, step):
+    """Points (x, z) every `step` units down the track from waypoint `first` to waypoint `last`,
+    both ends included: where a level lays something that follows the track (an ice sheet under
+    it, a row of lamps)."""
+    out = []
+    for i in range(first, last):
+        (x0, z0), (x1, z1) = wps[i], wps[i + 1]
+        n = max(1, math.ceil(math.hypot(x1 - x0, z1 - z0) / step - 1e-9))
+        out += [(round(x0 + (x1 - x0) * k / n, 2), round(z0 + (z1 - z0) * k / n, 2)) for k in range(n)]
+    return out + [tuple(wps[last])]
+
+
 def platform(name, pos, size, material="Wood", yaw_degrees=0):
     """A solid block on the ground (a crate stack, a loading deck, a roof ledge) whose top a
     character can stand on: pos is the middle of its footprint on the ground, size its width,
