@@ -262,6 +262,9 @@ int GameApp::run() {
         return 1;
     }
     if (player_) Screen::setSize(player_->replay().screenWidth, player_->replay().screenHeight);
+    // Headless, the screen is only a size, which the menus' layout and the bot's aim follow:
+    // a phone's narrow one plays differently from the default.
+    else if (!presentation_ && options_.window) Screen::setSize(options_.window->first, options_.window->second);
     if (!loadFirstScene()) return 1;
     if (!options_.recordFile.empty()) startRecording();
     // The level chosen on the command line is played, not the saved one (its start comes with
@@ -310,7 +313,8 @@ int GameApp::finish(int code) {
 
 void GameApp::runHeadless() {
     log::info("running \"{}\" headless", runtime_->activeScene().name());
-    while (!limitReached()) step(kHeadlessFrame);
+    const float frame = options_.frameSeconds.value_or(kHeadlessFrame);
+    while (!limitReached()) step(frame);
 }
 
 void GameApp::handleWindowKeys() {
@@ -349,7 +353,7 @@ bool GameApp::windowedFrame() {
         clock_ = presentation_->seconds();
         return true;
     }
-    float dt = kHeadlessFrame;
+    float dt = options_.frameSeconds.value_or(kHeadlessFrame);
     if (presentation_->onScreen() && !options_.fixedStep) {
         // Real time on a real screen (vsync paces the loop); the runtime clamps long stalls.
         const double now = presentation_->seconds();
