@@ -53,13 +53,21 @@ target_link_libraries(rr_web_bullet INTERFACE
   "${RR_WEB_BULLET_ROOT}/lib/libLinearMath.a")
 set(BULLET_INCLUDE_DIRS "${RR_WEB_BULLET_ROOT}/include/bullet")
 
+# How the game's code (and Bullet's, which scripts/web compiles with the same flags) is made:
+# optimised across files and libraries at link time, which inlines the physics' small calls
+# across the library boundary. WebAssembly SIMD (-msimd128) was measured too and gained nothing
+# (Bullet's own SIMD paths are for SSE and NEON, and off in the native Linux build as well),
+# while it would shut out phones before iOS 16.4; see docs/performance.md.
+set(RR_WEB_CODE_FLAGS -flto)
+
 # Options of every target of the project in the browser build: web/compat fills in what this
 # emscripten's C++ library lacks (<coroutine>).
 function(rr_web_options target)
   target_include_directories(${target} SYSTEM INTERFACE "${PROJECT_SOURCE_DIR}/web/compat")
   # clang 14 finds the coroutine types through web/compat's names and says so each time.
   target_compile_options(${target} INTERFACE -Wno-deprecated-experimental-coroutine)
-  target_link_options(${target} INTERFACE -sDISABLE_EXCEPTION_CATCHING=0)
+  target_compile_options(${target} INTERFACE ${RR_WEB_CODE_FLAGS})
+  target_link_options(${target} INTERFACE -sDISABLE_EXCEPTION_CATCHING=0 ${RR_WEB_CODE_FLAGS})
 endfunction()
 
 # Emscripten catches exceptions through calls out to JavaScript around every call that might
