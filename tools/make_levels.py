@@ -40,6 +40,7 @@ def main():
     for level in all_levels():
         level.build()
     dev.enemy_lineup()
+    dev.setting_previews()
 
 
 if __name__ == "__main__":

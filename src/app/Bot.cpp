@@ -302,6 +302,7 @@ bool Bot::touchWhereTheHintAsks() {
     // in the middle, where nothing of the HUD is.
     const Vec2 middle(0.5f * static_cast<float>(Screen::width()), 0.55f * static_cast<float>(Screen::height()));
     if (EventSystem::isPointerOverUI(middle)) return false;
+    if (!holding_) log::debug("bot: nobody to shoot under the hint; the finger goes down mid-screen");
     press(true, middle);
     holding_ = true;
     return true;
@@ -577,15 +578,19 @@ void Bot::aimAndFire() {
         }
         return;
     }
+    if (!skill_.best()) noticeShots();
     const bool targetGone = prop_ ? !propTargetLive() : (!enemy_ || enemy_->dead || !part_);
-    if (targetGone || sinceChoice_ >= retargetInterval()) {
+    if (targetGone || sinceChoice_ >= skill_.retargetSeconds(retargetSeconds)) {
         Ref<Enemy> previous = enemy_;
         Ref<Component> previousProp = prop_;
         if (touch) chooseOnScreen();
         else chooseTarget();
         sinceChoice_ = 0;
-        aimOffset_ = aimError();
-        if (enemy_ != previous || prop_ != previousProp) reactionLeft_ = reactionSeconds();
+        // A new target is taken in, then missed at first; a kept one goes on being corrected.
+        if (enemy_ != previous || prop_ != previousProp) {
+            reactionLeft_ = skill_.reactionSeconds();
+            skill_.firstShotError();
+        }
         // A new target: lift the finger for a frame, as a player would when switching.
         if (holding_ && (enemy_ != previous || prop_ != previousProp)) {
             press(false, Input::mousePosition());
@@ -602,9 +607,11 @@ void Bot::aimAndFire() {
         return;
     }
     Vec2 screen;
-    if (touch && !part_ && touchWhereTheHintAsks()) return;
+    // A hint that waits for a shot while nobody is left to shoot (the shot fired on the way in
+    // struck home as the step began): the finger goes down where the hint asks.
+    if (!part_ && touchWhereTheHintAsks()) return;
     // Never fire while a hostage stands in the way; the next choice looks for a clear shot.
-    const Vec3 aimed = part_ ? part_->position() + aimOffset_ : Vec3(0);
+    const Vec3 aimed = part_ ? aimedAt(part_->position()) : Vec3(0);
     if (part_ && aimPoint(aimed, screen) && !hostageInLineOfFire(aimed)) {
         press(true, screen);
         holding_ = true;
@@ -617,43 +624,18 @@ void Bot::aimAndFire() {
 // ---------------------------------------------------------------------------------------------
 // The weaker bot
 
-namespace {
-// At skill 0: the longest reaction (times 0.75 to 1.25), the widest aim error (a random offset
-// within this radius) and the extra time a target is kept.
-constexpr float kSlowestReaction = 0.5f;
-constexpr float kWidestAimError = 0.5f;
-constexpr float kLongestExtraHold = 1.0f;
-} // namespace
-
-void Bot::setSkill(float skill, std::uint64_t seed) {
-    skill_ = std::clamp(skill, 0.0f, 1.0f);
-    rng_ = seed ^ 0x9E3779B97F4A7C15ull;
+void Bot::noticeShots() {
+    const RopeGun* gun = activeGun();
+    if (!gun) return;
+    // A new gun (a new level, a claimed one) counts from nought again.
+    if (gun->shotCount < shotsSeen_) shotsSeen_ = 0;
+    for (; shotsSeen_ < gun->shotCount; ++shotsSeen_) skill_.afterShot();
 }
 
-float Bot::draw() {
-    // splitmix64: small, and independent of the game's generator.
-    std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+Vec3 Bot::aimedAt(const Vec3& part) const {
+    if (skill_.best()) return part;
+    const Camera* cam = Camera::main();
+    return cam ? skill_.aimedPoint(part, cam->transform()->position()) : part;
 }
-
-float Bot::reactionSeconds() {
-    if (skill_ >= 1) return 0;
-    return (1 - skill_) * kSlowestReaction * (0.75f + 0.5f * draw());
-}
-
-Vec3 Bot::aimError() {
-    if (skill_ >= 1) return Vec3(0);
-    // A point in the ball of the error's radius, drawn by rejection so no direction is favoured.
-    for (int tries = 0; tries < 16; ++tries) {
-        const Vec3 p(draw() * 2 - 1, draw() * 2 - 1, draw() * 2 - 1);
-        if (glm::dot(p, p) <= 1) return p * ((1 - skill_) * kWidestAimError);
-    }
-    return Vec3(0);
-}
-
-float Bot::retargetInterval() const { return retargetSeconds + (1 - skill_) * kLongestExtraHold; }
 
 } // namespace rr

@@ -7,6 +7,7 @@
 // offer's claim, the random item panel's pick and the gift panel's claim; it answers the
 // start-up statistics question with no.
 
+#include "app/BotSkill.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -61,11 +62,12 @@ public:
     float waitForHintDistance = 10.0f;
 
     // How well it plays, 0 ... 1 (--bot-skill); 1, the default, is the bot at its best. Below 1
-    // it reacts later to a new target, aims off by a random error and keeps a target longer.
-    // Its draws come from a generator of its own, seeded here, so the game's random numbers
-    // are the same whatever the skill.
-    void setSkill(float skill, std::uint64_t seed);
-    float skill() const { return skill_; }
+    // it plays as a beginner (BotSkill): it reacts later to a new target, misses its first shot
+    // at it and corrects after each one, and keeps a target longer. Its draws come from a
+    // generator of its own, seeded here, so the game's random numbers are the same whatever the
+    // skill.
+    void setSkill(float skill, std::uint64_t seed) { skill_.set(skill, seed); }
+    float skill() const { return skill_.skill(); }
 
 private:
     // Puts the primary pointer down at `at`, moves it there or lifts it.
@@ -91,7 +93,7 @@ private:
     Transform* chooseTarget();
     // ... or as a person sees it (the character drawn nearest, --bot-touch).
     Transform* chooseOnScreen();
-    // --bot-touch under a tutorial hint with nobody to shoot: the finger goes down mid-screen.
+    // Under a tutorial hint with nobody to shoot: the finger goes down mid-screen.
     bool touchWhereTheHintAsks();
 
     // --- Props and hostages ---
@@ -108,16 +110,10 @@ private:
     // `flat`).
     int crowdAround(const Vec3& at, float reach, bool flat);
 
-    // The weaker bot, one function per human failing; each is the best bot's value at skill 1
-    // and draws nothing then.
-    // Seconds between choosing a new target and starting to fire at it.
-    float reactionSeconds();
-    // A world offset from the aimed part, drawn each time a target is (re)chosen.
-    Vec3 aimError();
-    // Seconds a target is kept before a better one is looked for.
-    float retargetInterval() const;
-    // A uniform number in [0, 1) from the bot's own generator.
-    float draw();
+    // The weaker bot: a shot of the gun since the last frame lets the beginner correct its aim.
+    void noticeShots();
+    // The point to aim at for the part: off by the beginner's error, as seen from the camera.
+    Vec3 aimedAt(const Vec3& part) const;
 
     // Walls. A wall that halts the rig is shot until it falls: next to a fallen enemy lying
     // against it when there is one (the nail pins the body), else at its middle.
@@ -150,10 +146,9 @@ private:
     float cooldown_ = 0;          // seconds before the next tap
     std::map<int, int> losses_;   // losses seen per level number
     Ref<Object> lostScene_;       // the lose panel counted last (one count per loss)
-    float skill_ = 1;
-    std::uint64_t rng_ = 0;       // splitmix64 state of the bot's own draws
+    BotSkill skill_;
     float reactionLeft_ = 0;      // seconds before firing at the target just chosen
-    Vec3 aimOffset_{0};           // the aim error of the current target
+    int shotsSeen_ = 0;           // the gun's shot count when last looked at
     float frameSeconds_ = 0;      // the frame being decided
     float hintFor_ = 0;           // seconds the current tutorial hint has been up
     std::vector<TutorialObj*> steps_;

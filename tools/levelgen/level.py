@@ -198,7 +198,7 @@ POWERS = {
 
 
 def level(index, waypoints, stages, scenery, enemies, title, setting, hide_later_stages=True, boss=False, power=None,
-          extra=(), win_event=(), gift=False, lucky=False):
+          extra=(), win_event=(), gift=False, lucky=False, path=None):
     """waypoints: [(x, z)]; stages: per waypoint, a list of enemy ids standing there. A boss
     level offers a gun when it is won (the new-gun preview and the win event's fade-down); a gift
     level opens the gift panel when it is won; a lucky level may pop up the random item panel on
@@ -206,7 +206,9 @@ def level(index, waypoints, stages, scenery, enemies, title, setting, hide_later
     leaves the level without one. extra: further objects of the level (tutorial steps, cut scenes);
     win_event: calls made when the level is won (a boss or gift level's fade-down comes first).
     setting: a key of SETTINGS (levelgen/settings.py), the place the level is set in: its sky,
-    light and fog, its ground, and the dressing it adds round the track."""
+    light and fog, its sun, its ground and road, and the dressing it adds round the track (clear
+    of the scenery the level places itself). path: where to write it instead of the build list's
+    "Level N.json" (the dev scenes)."""
     look = SETTINGS[setting]
     wp_objs = [obj(f"Waypoint {i}", [x, RIG_HEIGHT, z], tag="Waypoint") for i, (x, z) in enumerate(waypoints)]
     start_x, start_z = waypoints[0]
@@ -228,7 +230,7 @@ def level(index, waypoints, stages, scenery, enemies, title, setting, hide_later
                  aimDamping=0.08, fieldOfView=CAMERA_FOV),
             comp("CameraNoise", amplitudeGain=0)], id="vcam"),
         obj("Sun", [0, 20, 0], [50, -30, 0], comps=[
-            comp("Light", color="#fff3df", intensity=1.05, shadows="Soft", shadowStrength=0.6)]),
+            comp("Light", color=look.sun["color"], intensity=look.sun["intensity"], shadows="Soft", shadowStrength=0.6)]),
         obj("Level", comps=[
             comp("GX_LevelInfo", levelIndex=index, _enemyParent="#enemies", _wayPointParent="#waypoints",
                  mainCamera="#mainCamera", mainVirtualCamera="#vcam", disableEnemies=hide_later_stages,
@@ -275,8 +277,8 @@ def level(index, waypoints, stages, scenery, enemies, title, setting, hide_later
         obj("WorldGround", [0, -40, 40], comps=[comp("BoxCollider", size=[600, 1, 600])], layer="Ground"),
         obj("KillVolume", [0, -30, 40], comps=[comp("BoxCollider", size=[600, 6, 600]), comp("FallDetector")]),
         shop_3d_items(),
-    ] + ([new_gun_preview(ROPE_CANNON_ID)] if boss else []) + list(extra) + road_segments(waypoints) + scenery
-    objects += look.dress(waypoints)
+    ] + ([new_gun_preview(ROPE_CANNON_ID)] if boss else []) + list(extra) + road_segments(waypoints, material=look.road) + scenery
+    objects += look.dress(waypoints, scenery)
     settings = {"lighting": dict(look.lighting)}
-    write(f"{LEVELS}/Level {index}.json", {"settings": settings, "objects": objects},
+    write(path or f"{LEVELS}/Level {index}.json", {"settings": settings, "objects": objects},
           f"{title} Made by tools/make_levels.py.")

@@ -29,21 +29,26 @@ def house(name, x, z, yaw, colour):
     ], layer="Props")
 
 
-def road_segments(points, width=3.4):
-    """Flat road boxes between consecutive waypoints, with round joints at the turns."""
+def road_segments(points, width=3.4, material="Road"):
+    """Flat road between consecutive waypoints, with round joints at the turns. Each stretch is
+    laid in near-square slabs of one material, so a cobbled or planked road keeps the scale of
+    its texture however long the stretch is (the slabs share one instanced draw)."""
     out = []
     for i in range(len(points) - 1):
         (x0, z0), (x1, z1) = points[i], points[i + 1]
         dx, dz = x1 - x0, z1 - z0
         length = math.hypot(dx, dz)
         yaw = math.degrees(math.atan2(dx, dz))
-        out.append(obj(f"Road {i}", [(x0 + x1) / 2, 0.02, (z0 + z1) / 2], [0, yaw, 0], [width, 0.04, length + 0.1],
-                       [mr("box", "Road", castShadows=False)], layer="Ground"))
+        n = max(1, round(length / width))
+        slab = length / n
+        out.append(obj(f"Road {i}", [(x0 + x1) / 2, 0.02, (z0 + z1) / 2], [0, yaw, 0], None, None, [
+            obj(f"Slab {k}", [0, 0, -length / 2 + (k + 0.5) * slab], None, [width, 0.04, slab + 0.02],
+                [mr("box", material, castShadows=False)], layer="Ground") for k in range(n)], layer="Ground"))
         out.append(obj(f"Rail L {i}", [(x0 + x1) / 2, 0.06, (z0 + z1) / 2], [0, yaw, 0], None, None, [
             obj("Bar", [-0.85, 0, 0], None, [0.12, 0.06, length], [mr("box", "Rail", castShadows=False)]),
             obj("Bar 2", [0.85, 0, 0], None, [0.12, 0.06, length], [mr("box", "Rail", castShadows=False)]),
         ]))
     for i, (x, z) in enumerate(points[1:-1]):
-        out.append(obj(f"Road Joint {i}", [x, 0.021, z], None, [width, 0.04, width], [mr("cylinder", "Road", castShadows=False)],
+        out.append(obj(f"Road Joint {i}", [x, 0.021, z], None, [width, 0.04, width], [mr("cylinder", material, castShadows=False)],
                        layer="Ground"))
     return out

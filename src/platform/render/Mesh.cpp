@@ -174,6 +174,67 @@ std::shared_ptr<Mesh> Mesh::makeCylinder(float radius, float height, int segment
     return finish(m, "cylinder");
 }
 
+std::shared_ptr<Mesh> Mesh::makeCone(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>();
+    const float h = height * 0.5f;
+    // The side leans back by the slope, so its normals tilt up by radius / height.
+    const float slope = radius / height;
+    for (int s = 0; s <= segments; ++s) {
+        const float u = static_cast<float>(s) / static_cast<float>(segments);
+        const float theta = u * 2.0f * kPi;
+        const Vec3 n = math::normalized(Vec3(std::sin(theta), slope, std::cos(theta)));
+        m->vertices.push_back({{0, h, 0}, n, {u, 1}});
+        m->vertices.push_back({Vec3(std::sin(theta) * radius, -h, std::cos(theta) * radius), n, {u, 0}});
+    }
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+        const std::uint32_t a = s * 2, b = a + 1, d = a + 3;
+        m->indices.insert(m->indices.end(), {a, b, d});
+    }
+    const Vec3 down(0, -1, 0);
+    const auto centre = static_cast<std::uint32_t>(m->vertices.size());
+    m->vertices.push_back({{0, -h, 0}, down, {0.5f, 0.5f}});
+    for (int s = 0; s <= segments; ++s) {
+        const float theta = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * kPi;
+        m->vertices.push_back({Vec3(std::sin(theta) * radius, -h, std::cos(theta) * radius), down,
+                               {0.5f + std::sin(theta) * 0.5f, 0.5f + std::cos(theta) * 0.5f}});
+    }
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+        const std::uint32_t a = centre + 1 + s, b = a + 1;
+        m->indices.insert(m->indices.end(), {centre, b, a});
+    }
+    return finish(m, "cone");
+}
+
+std::shared_ptr<Mesh> Mesh::makeWedge(const Vec3& size) {
+    // A gable: the unit box's footprint, its cross-section in XY a triangle with the ridge along
+    // Z at the top. Each face has its own vertices so the slopes shade flat.
+    auto m = std::make_shared<Mesh>();
+    const Vec3 h = size * 0.5f;
+    const Vec3 l0(-h.x, -h.y, -h.z), r0(h.x, -h.y, -h.z), t0(0, h.y, -h.z);
+    const Vec3 l1(-h.x, -h.y, h.z), r1(h.x, -h.y, h.z), t1(0, h.y, h.z);
+    auto tri = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n) {
+        const auto base = static_cast<std::uint32_t>(m->vertices.size());
+        m->vertices.push_back({a, n, {0, 0}});
+        m->vertices.push_back({b, n, {1, 0}});
+        m->vertices.push_back({c, n, {0.5f, 1}});
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2});
+    };
+    tri(r0, l0, t0, {0, 0, -1});
+    tri(l1, r1, t1, {0, 0, 1});
+    addQuad(*m, l1, t1, t0, l0, math::normalized(Vec3(-size.y, size.x * 0.5f, 0)));
+    addQuad(*m, r0, t0, t1, r1, math::normalized(Vec3(size.y, size.x * 0.5f, 0)));
+    addQuad(*m, l0, r0, r1, l1, {0, -1, 0});
+    // Wind every triangle so its right-hand normal points out, as the box does.
+    for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+        const Vertex& a = m->vertices[m->indices[i]];
+        const Vertex& b = m->vertices[m->indices[i + 1]];
+        const Vertex& c = m->vertices[m->indices[i + 2]];
+        if (glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal) < 0)
+            std::swap(m->indices[i + 1], m->indices[i + 2]);
+    }
+    return finish(m, "wedge");
+}
+
 std::shared_ptr<Mesh> Mesh::makePlane(float size, int subdivisions) {
     auto m = std::make_shared<Mesh>();
     const int n = std::max(1, subdivisions);
@@ -298,7 +359,8 @@ std::shared_ptr<Mesh> Mesh::makeTorus(float radius, float tube, int segments, in
 }
 
 bool Mesh::isPrimitiveName(std::string_view name) {
-    static const char* names[] = {"box", "cube", "sphere", "capsule", "cylinder", "plane", "quad", "roundedBox", "torus"};
+    static const char* names[] = {"box", "cube", "sphere", "capsule", "cylinder", "plane", "quad", "roundedBox", "torus",
+                                  "cone", "wedge"};
     for (const char* n : names)
         if (name == n) return true;
     return false;
@@ -316,6 +378,8 @@ std::shared_ptr<Mesh> Mesh::primitive(std::string_view name) {
     else if (name == "quad") m = makeQuad(1.0f);
     else if (name == "roundedBox") m = makeRoundedBox(Vec3(1), 0.12f, 4);
     else if (name == "torus") m = makeTorus(0.38f, 0.12f, 20, 8);
+    else if (name == "cone") m = makeCone(0.5f, 2.0f, 20);
+    else if (name == "wedge") m = makeWedge(Vec3(1));
     if (m) cache.emplace(std::string(name), m);
     return m;
 }
@@ -328,7 +392,7 @@ bool FieldCodec<MeshRef>::read(MeshRef& out, const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
         const std::string name = j.get<std::string>();
         out = Mesh::primitive(name);
-        if (!out) return ctx.fail("unknown mesh \"" + name + "\" (box, sphere, capsule, cylinder, plane, quad, roundedBox, torus)");
+        if (!out) return ctx.fail("unknown mesh \"" + name + "\" (box, sphere, capsule, cylinder, plane, quad, roundedBox, torus, cone, wedge)");
         return true;
     }
     if (!j.is_object()) return ctx.fail("expected a primitive name or {\"vertices\", \"triangles\"}");

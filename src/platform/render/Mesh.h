@@ -46,7 +46,9 @@ public:
     // The shared primitive of that name: "box" (1 x 1 x 1), "sphere" (diameter 1), "capsule"
     // (height 2, diameter 1, along Y), "cylinder" (height 2, diameter 1), "plane" (10 x 10 in XZ,
     // facing +Y), "quad" (1 x 1 in XY, facing -Z), "roundedBox" (a bevelled unit box), "torus"
-    // (a ring 1 across in XZ, its tube 0.24 thick: a chain link). nullptr for other names.
+    // (a ring 1 across in XZ, its tube 0.24 thick: a chain link), "cone" (height 2, base diameter
+    // 1, along Y, centred as the cylinder is), "wedge" (a unit box's footprint with a gable top:
+    // the ridge along Z at y = 0.5). nullptr for other names.
     static std::shared_ptr<Mesh> primitive(std::string_view name);
     static bool isPrimitiveName(std::string_view name);
 
@@ -59,6 +61,10 @@ public:
     static std::shared_ptr<Mesh> makeQuad(float size);
     // A ring around the Y axis: `radius` from the centre to the middle of the tube.
     static std::shared_ptr<Mesh> makeTorus(float radius, float tube, int segments, int sides);
+    // A cone on the Y axis, its point at +height/2, its base closed.
+    static std::shared_ptr<Mesh> makeCone(float radius, float height, int segments);
+    // A gable prism filling `size`, its ridge along Z at the top.
+    static std::shared_ptr<Mesh> makeWedge(const Vec3& size);
     // From vertex positions and triangle indices; normals are computed when not given, uvs are
     // zero when not given.
     static std::shared_ptr<Mesh> fromLists(const std::vector<Vec3>& positions, const std::vector<std::uint32_t>& triangles,

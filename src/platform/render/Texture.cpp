@@ -62,6 +62,113 @@ float segDist(float u, float v, float ax, float ay, float bx, float by) {
 float line(float u, float v, float ax, float ay, float bx, float by, float w, float aa = 0.01f) {
     return 1.0f - smooth01(w - aa, w + aa, segDist(u, v, ax, ay, bx, by));
 }
+// A lattice hash in 0..1, for the ground textures' irregularity.
+float hash2(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+// Smooth value noise on a `cells` x `cells` lattice that wraps, so a texture made of it tiles.
+float tiledNoise(float u, float v, int cells) {
+    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = smooth01(0, 1, x - static_cast<float>(x0)), fy = smooth01(0, 1, y - static_cast<float>(y0));
+    auto at = [&](int i, int j) { return hash2(((i % cells) + cells) % cells, ((j % cells) + cells) % cells); };
+    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+    return a + (b - a) * fy;
+}
+// Two octaves of it, 0..1.
+float tiledNoise2(float u, float v, int cells) { return tiledNoise(u, v, cells) * 0.65f + tiledNoise(u, v, cells * 2) * 0.35f; }
+Color shade(float k) { return Color(k, k, k); }
+
+// The settings' grounds and roads. Each is a near-white pattern the material's colour tints, so
+// one texture serves every colour of its kind, and each wraps at its edges (they tile).
+// Grass: soft patches of lighter and darker green with a few short blades.
+Color grass(float u, float v) {
+    float k = 0.86f + 0.14f * tiledNoise2(u, v, 4);
+    const float fu = std::fmod(u * 16, 1.0f), fv = std::fmod(v * 16, 1.0f);
+    const int cu = static_cast<int>(u * 16), cv = static_cast<int>(v * 16);
+    if (hash2(cu, cv + 91) > 0.55f) {
+        const float ox = 0.3f + 0.4f * hash2(cu + 7, cv), oy = 0.3f + 0.4f * hash2(cu, cv + 7);
+        k -= 0.10f * line(fu, fv, ox, oy, ox + 0.08f, oy + 0.32f, 0.05f, 0.04f);
+    }
+    return shade(k);
+}
+// Sand: wind ripples that wander, over a faint mottle.
+Color sand(float u, float v) {
+    const float ripple = 0.5f + 0.5f * std::sin((v * 10 + 0.35f * std::sin(u * 2 * kPi * 2)) * 2 * kPi);
+    return shade(0.88f + 0.06f * ripple + 0.06f * tiledNoise(u, v, 8));
+}
+// Snow: soft drifts, almost white, with the odd glint.
+Color snow(float u, float v) {
+    float k = 0.90f + 0.10f * tiledNoise2(u, v, 4);
+    const int cu = static_cast<int>(u * 32), cv = static_cast<int>(v * 32);
+    if (hash2(cu, cv) > 0.93f) k = 1.0f;
+    return shade(k);
+}
+// Planks: boards along v with dark gaps, their ends staggered, each board its own shade.
+Color planks(float u, float v) {
+    constexpr int kBoards = 4;
+    const int board = std::min(static_cast<int>(u * kBoards), kBoards - 1);
+    const float fu = u * kBoards - static_cast<float>(board);
+    const float along = std::fmod(v + 0.37f * static_cast<float>(board), 1.0f);
+    const float gap = std::min(std::min(fu, 1 - fu) * 6.0f, std::min(along, 1 - along) * 24.0f);
+    const float grain = 0.5f + 0.5f * std::sin((fu * 3 + v * 40 + 0.6f * std::sin(v * 2 * kPi * 3)) * kPi);
+    const float k = 0.84f + 0.08f * hash2(board, 3) + 0.05f * grain;
+    return shade(k * (0.72f + 0.28f * smooth01(0.0f, 0.25f, gap)));
+}
+// Cobbles: rounded stones in staggered rows with dark joints.
+Color cobbles(float u, float v) {
+    constexpr float kRows = 4, kCols = 4;
+    const float row = std::floor(v * kRows);
+    const float x = u * kCols + (static_cast<int>(row) % 2 ? 0.5f : 0.0f);
+    const float fu = std::fmod(x, 1.0f), fv = v * kRows - row;
+    const float ex = std::min(fu, 1 - fu) * 2.0f, ey = std::min(fv, 1 - fv) * 2.0f;
+    const float edge = std::min(ex, ey);
+    const float stone = 0.82f + 0.12f * hash2(static_cast<int>(std::floor(x)) % static_cast<int>(kCols), static_cast<int>(row));
+    const float dome = 0.92f + 0.08f * std::sqrt(std::max(0.0f, ex * ey));
+    return shade(lerp(Color(0.62f, 0.62f, 0.62f), shade(stone * dome), smooth01(0.06f, 0.22f, edge)).r);
+}
+// Water: light wave crests that wander over the blue.
+Color water(float u, float v) {
+    const float w = std::sin((v * 6 + 0.25f * std::sin(u * 2 * kPi * 3)) * 2 * kPi) + 0.6f * std::sin((u * 4 - v * 2) * 2 * kPi);
+    const float crest = smooth01(1.05f, 1.45f, w);
+    return shade(0.86f + 0.06f * tiledNoise(u, v, 4) + 0.16f * crest);
+}
+// Roof tiles: rows of rounded tiles, each row's lower edge scalloped and shadowed.
+Color tiles(float u, float v) {
+    constexpr float kRows = 4, kCols = 6;
+    const float row = std::floor(v * kRows);
+    const float fu = std::fmod(u * kCols + (static_cast<int>(row) % 2 ? 0.5f : 0.0f), 1.0f), fv = v * kRows - row;
+    const float scallop = 0.22f * std::sqrt(std::max(0.0f, 1.0f - (2 * fu - 1) * (2 * fu - 1)));
+    const float below = smooth01(scallop, scallop + 0.08f, 1.0f - fv);
+    const float side = std::min(fu, 1 - fu);
+    return shade((0.74f + 0.24f * below) * (0.9f + 0.1f * smooth01(0.0f, 0.2f, side)));
+}
+// Crop rows: furrows along v, for fields in stripes.
+Color rows(float u, float) {
+    const float f = std::fmod(u * 8, 1.0f);
+    const float ridge = std::sin(f * kPi);
+    return shade(0.74f + 0.26f * ridge * ridge);
+}
+// A facade: 4 x 4 windows with frames on the wall. `wall` is the wall's shade; with `lit`, most
+// panes are bright and a few dark (a town at night, drawn unlit); by day the panes are pale.
+Color windows(float u, float v, float wall, bool lit) {
+    constexpr float kCols = 4, kRows = 4;
+    const float fu = std::fmod(u * kCols, 1.0f), fv = std::fmod(v * kRows, 1.0f);
+    const float pane = smooth01(0.22f, 0.26f, fu) * (1 - smooth01(0.74f, 0.78f, fu)) * smooth01(0.25f, 0.29f, fv) *
+                       (1 - smooth01(0.80f, 0.84f, fv));
+    float glass = lit ? (hash2(static_cast<int>(u * kCols), static_cast<int>(v * kRows) + 17) > 0.3f ? 1.0f : 0.32f) : 0.7f;
+    if (!lit && fu + fv * 0.5f > 0.55f && fu + fv * 0.5f < 0.75f) glass = 1.0f; // a glint across the pane
+    return shade(wall + (glass - wall) * pane);
+}
+// Roof felt and gravel: a fine even grit.
+Color gravel(float u, float v) {
+    const int cu = static_cast<int>(u * 64), cv = static_cast<int>(v * 64);
+    return shade(0.84f + 0.10f * hash2(cu, cv) + 0.06f * tiledNoise(u, v, 4));
+}
+
 // A crack on a transparent background: jagged dark lines running out from the centre, each
 // a few segments that wander, with a short branch halfway.
 Color crack(float u, float v) {
@@ -189,6 +296,17 @@ const std::map<std::string, std::pair<int, Painter>, std::less<>>& painters() {
              const float g = 0.5f + 0.5f * std::sin((u * 14 + std::sin(v * 9) * 0.6f) * kPi);
              return lerp(Color(0.86f, 0.80f, 0.74f), Color::white(), g);
          }}},
+        {"grass", {128, grass}},
+        {"sand", {128, sand}},
+        {"snow", {128, snow}},
+        {"planks", {128, planks}},
+        {"cobbles", {128, cobbles}},
+        {"water", {128, water}},
+        {"tiles", {128, tiles}},
+        {"rows", {64, rows}},
+        {"gravel", {128, gravel}},
+        {"windows", {128, [](float u, float v) { return windows(u, v, 0.97f, false); }}},
+        {"lit_windows", {128, [](float u, float v) { return windows(u, v, 0.16f, true); }}},
         {"gradient", {64, [](float, float v) { return lerp(Color(0.75f, 0.75f, 0.8f), Color::white(), v); }}},
         {"crack", {128, crack}},
         {"splat", {128, splat}},

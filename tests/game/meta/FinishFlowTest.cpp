@@ -16,8 +16,10 @@ namespace {
 
 class FinishFlowTest : public MetaFixture {
 protected:
-    // The level after the boss level 3: the next one, or level 1 when 3 is the last of the build.
-    static int afterBossLevel() { return 3 % SceneManager::sceneCountInBuildSettings() + 1; }
+    // The first boss level, and the level after it: the next one, or level 1 when the boss level
+    // is the last of the build.
+    static constexpr int kBossLevel = 5;
+    static int afterBossLevel() { return kBossLevel % SceneManager::sceneCountInBuildSettings() + 1; }
     // Coin images shown and grown past half size.
     int coinsFlying() const {
         int n = 0;
@@ -97,7 +99,7 @@ TEST_F(FinishFlowTest, ALossAfterTheWinChangesNothing) {
 }
 
 TEST_F(FinishFlowTest, TheBossLevelOffersItsGunAndClaimingItMakesItOwned) {
-    loadLevel(3);
+    loadLevel(kBossLevel);
     ASSERT_TRUE(TakeNewGun::Instance);
     const int offered = TakeNewGun::Instance->GunID;
     pressPlay();
@@ -119,7 +121,7 @@ TEST_F(FinishFlowTest, TheBossLevelOffersItsGunAndClaimingItMakesItOwned) {
 }
 
 TEST_F(FinishFlowTest, SkippingTheOfferGoesOnWithoutTheGun) {
-    loadLevel(3);
+    loadLevel(kBossLevel);
     pressPlay();
     winNow();
     ASSERT_TRUE(runUntil([&] { return menu()->NewGunUiPanel->activeSelf(); }, 2.0f));

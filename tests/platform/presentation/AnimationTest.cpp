@@ -202,7 +202,7 @@ TEST_F(PresentationFixture, SceneFilesNameMeshesMaterialsAndTextures) {
         const char* fields;
         const char* error;
     };
-    for (const Bad& bad : {Bad{R"("mesh": "cone")", "unknown mesh \"cone\""},
+    for (const Bad& bad : {Bad{R"("mesh": "teapot")", "unknown mesh \"teapot\""},
                            Bad{R"("mesh": {"vertices": [[0,0,0]], "triangles": [0, 1, 2]})", "index 1 is past the vertex list"},
                            Bad{R"("materials": ["NoSuchMaterial"])", "no material named \"NoSuchMaterial\""},
                            Bad{R"("materials": [{"shader": "toon"}])", "unknown shader \"toon\""},
@@ -216,7 +216,7 @@ TEST_F(PresentationFixture, SceneFilesNameMeshesMaterialsAndTextures) {
 }
 
 TEST_F(PresentationFixture, PrimitivesFaceOutwards) {
-    for (const char* name : {"box", "sphere", "capsule", "cylinder", "plane", "quad", "roundedBox"}) {
+    for (const char* name : {"box", "sphere", "capsule", "cylinder", "plane", "quad", "roundedBox", "cone", "wedge"}) {
         MeshRef m = Mesh::primitive(name);
         ASSERT_NE(m, nullptr) << name;
         for (std::size_t i = 0; i < m->indices.size(); i += 3) {
@@ -230,7 +230,35 @@ TEST_F(PresentationFixture, PrimitivesFaceOutwards) {
     }
     EXPECT_NEAR(Mesh::primitive("capsule")->boundsMax.y, 1.0f, 1e-4f);
     EXPECT_NEAR(Mesh::primitive("sphere")->boundsMax.x, 0.5f, 1e-4f);
-    EXPECT_EQ(Mesh::primitive("cone"), nullptr);
+    // The cone and the gable stand in the unit footprint the cylinder and the box fill.
+    EXPECT_NEAR(Mesh::primitive("cone")->boundsMax.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(Mesh::primitive("cone")->boundsMax.x, 0.5f, 1e-2f);
+    EXPECT_NEAR(Mesh::primitive("wedge")->boundsMax.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(Mesh::primitive("wedge")->boundsMin.z, -0.5f, 1e-4f);
+    EXPECT_EQ(Mesh::primitive("teapot"), nullptr);
+}
+
+// The settings' grounds and roads repeat dozens of times across a level: a seam where a
+// texture wraps would draw a grid over the ground. Across each wrap the colour may step no more
+// than it does anywhere inside the texture.
+TEST_F(PresentationFixture, GroundTexturesTileWithoutSeams) {
+    for (const char* name : {"grass", "sand", "snow", "planks", "cobbles", "water", "tiles", "rows", "gravel", "windows", "lit_windows"}) {
+        TextureRef t = Texture::load(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_TRUE(t->repeat) << name;
+        auto step = [&](int x0, int y0, int x1, int y1) {
+            const Color a = t->getPixel(x0, y0), b = t->getPixel(x1, y1);
+            return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        };
+        float inside = 0, seam = 0;
+        for (int i = 0; i < t->height; ++i)
+            for (int j = 0; j + 1 < t->width; ++j) inside = std::max({inside, step(j, i, j + 1, i), step(i, j, i, j + 1)});
+        for (int i = 0; i < t->height; ++i)
+            seam = std::max({seam, step(t->width - 1, i, 0, i), step(i, t->height - 1, i, 0)});
+        EXPECT_LE(seam, inside + 0.02f) << name;
+        // A pattern, not a flat colour: the tint alone would do for that.
+        EXPECT_GT(inside, 0.01f) << name;
+    }
 }
 
 } // namespace

@@ -6,14 +6,14 @@ NUMBER = 3
 
 
 def build():
-    # The fortress: groups, a balloon rider with an armed friend, and the boss at the end.
+    # The fortress: groups at every stop, and armed guards among them.
     wps = [(0, 0), (0, 13), (6, 25), (6, 38), (0, 50), (0, 63), (-4, 76), (-4, 88)]
     enemies = [
         enemy("e1", "EnemyGrunt", [-1, 0, 19]),
         enemy("e2", "EnemyBlue", [1.5, 0, 20]),
-        enemy("e3", "EnemyBalloon", [6.5, 2.4, 44]),
+        enemy("e3", "EnemyGrunt", [7.5, 0, 44.5]),
         enemy("e4", "EnemyArmed", [4, 0, 45]),
-        enemy("e5", "EnemyBoss", [0, 0, 71]),
+        enemy("e5", "EnemyBlue", [0, 0, 71]),
         enemy("e6", "EnemyGrunt", [-2.5, 0, 69]),
         enemy("e7", "EnemyArmed", [2.5, 0, 69]),
     ]
@@ -25,4 +25,4 @@ def build():
         house("Tower 1", -10, 66, 90, "Wall"), house("Tower 2", 9, 74, -90, "Wall"),
         house("Keep", -4, 96, 180, "Wall"),
     ]
-    level(NUMBER, wps, stages, scenery, enemies, "Level 3: the fortress.", "fortress", boss=True)
+    level(NUMBER, wps, stages, scenery, enemies, "Level 3: the fortress.", "fortress", boss=False)

@@ -23,8 +23,8 @@ def build():
         # Stop 4: guards round the hostage.
         enemy("e6", "EnemyGrunt", [2.8, 0, 62]),
         enemy("e7", "EnemyArmed", [4, 0, 65]),
-        # Stop 6: the last crowd, a boss among them, with barrels of its own.
-        enemy("e8", "EnemyBoss", [0, 0, 91]),
+        # Stop 6: the last crowd, with barrels of its own.
+        enemy("e8", "EnemyGrunt", [0, 0, 91]),
         enemy("e9", "EnemyGrunt", [-2.2, 0, 89.5]),
         enemy("e10", "EnemyBlue", [2.3, 0, 89.8]),
         enemy("e11", "EnemyArmed", [-0.8, 0, 93]),
@@ -49,4 +49,4 @@ def build():
         tree("Tree 4", -8, 58, 1.0), tree("Tree 5", 9, 76, 1.2),
         house("Hut 1", -12, 44, 90, "Wall"), house("Hut 2", 13, 92, -90, "Wall"),
     ]
-    level(NUMBER, wps, stages, props + scenery, enemies, "Level 7: the powder yard.", "fortress", boss=True)
+    level(NUMBER, wps, stages, props + scenery, enemies, "Level 7: the powder yard.", "fortress", boss=False)
