@@ -1,4 +1,5 @@
 """Level 6."""
+from levelgen.lane import gift_balloons
 from levelgen.level import enemy, level
 from levelgen.props import CHANDELIER_HEIGHT as HANG, flying_man, place
 from levelgen.scenery import house, rock, tree
@@ -7,16 +8,8 @@ NUMBER = 6
 
 
 def balloon_row(prefix, x0, z0, dx, dz, heights, colours):
-    """Gift balloons in a row beside the track: each pays a coin when popped."""
-    hexes = {"Balloon": "#ff6fb5", "BalloonYellow": "#ffd43b", "BalloonCyan": "#42e0e0"}
-    out = []
-    for k, h in enumerate(heights):
-        c = colours[k % len(colours)]
-        out.append(place("GiftBalloon", f"{prefix} {k}", [x0 + dx * k, h, z0 + dz * k],
-                         components=[{"type": "GX_Baloon", "fields": {"effectColor": hexes[c]}}], overrides=[
-            {"path": "Mesh", "components": [{"type": "MeshRenderer", "fields": {"materials": [c]}}]},
-            {"path": "Knot", "components": [{"type": "MeshRenderer", "fields": {"materials": [c]}}]}]))
-    return out
+    """Gift balloons in a row beside the track, from (x0, z0) on by (dx, dz) each."""
+    return gift_balloons(prefix, [[x0 + dx * k, h, z0 + dz * k] for k, h in enumerate(heights)], colours)
 
 
 def build():

@@ -1,6 +1,6 @@
 """Level 9."""
 from levelgen.level import level
-from levelgen.placing import ahead, fights, gift_balloons, platform
+from levelgen.lane import along, balloon_row, crowds, platform
 
 NUMBER = 9
 
@@ -16,7 +16,7 @@ def build():
     wps = [(0, 0), (0, 20), (0, 42), (0, 64), (0, 86), (0, 108), (8, 126), (24, 136), (44, 138), (64, 138),
            (80, 130), (88, 114), (88, 92), (88, 70), (88, 48), (88, 26), (80, 10), (64, 2), (46, 2), (30, 10),
            (26, 28), (26, 48), (26, 66), (26, 84), (30, 102), (44, 110), (58, 106)]
-    enemies, stages = fights(wps, {
+    enemies, stages = crowds(wps, {
         1: [(B, 9, 0.5, RIDE)],                                                   # one, straight ahead
         3: [(B, 8, -2.5, RIDE), (B, 10, 2.6, RIDE)],                              # a pair across the quay
         5: [(B, 8.5, 3.6, 2.0 + RIDE), (B, 6.5, -3.0, 1.6), (B, 14, 0.2, RIDE)],  # one over the crates
@@ -33,19 +33,19 @@ def build():
              (B, 11, -1.8, 3.4), (B, 12, 2.2, 1.8)],                                # over crate stacks
     })
     props = [
-        platform("Crate Stack 1", ahead(wps, 5, 8.5, 3.6), [2.2, 2.0, 2.2]),
-        platform("Crate 1", ahead(wps, 5, 6.6, 5.0), [1.2, 1.0, 1.2]),
-        platform("Deck L", ahead(wps, 11, 8, -5), [3.0, 1.2, 2.4]),
-        platform("Deck R", ahead(wps, 11, 8, 5), [3.0, 1.2, 2.4]),
-        platform("Crate Stack 2", ahead(wps, 21, 7, -4.2), [1.8, 1.6, 1.8]),
-        platform("Crate Stack 3", ahead(wps, 21, 7, 4.2), [1.8, 1.6, 1.8]),
-        platform("Bollard 1", ahead(wps, 1, 4, -3.5), [0.5, 0.8, 0.5], "Metal"),
-        platform("Bollard 2", ahead(wps, 3, 4, 3.5), [0.5, 0.8, 0.5], "Metal"),
-        platform("Bollard 3", ahead(wps, 14, 4, -3.5), [0.5, 0.8, 0.5], "Metal"),
-        platform("Bollard 4", ahead(wps, 17, 4, 3.5), [0.5, 0.8, 0.5], "Metal"),
+        platform("Crate Stack 1", along(wps, 5, 8.5, 3.6), [2.2, 2.0, 2.2]),
+        platform("Crate 1", along(wps, 5, 6.6, 5.0), [1.2, 1.0, 1.2]),
+        platform("Deck L", along(wps, 11, 8, -5), [3.0, 1.2, 2.4]),
+        platform("Deck R", along(wps, 11, 8, 5), [3.0, 1.2, 2.4]),
+        platform("Crate Stack 2", along(wps, 21, 7, -4.2), [1.8, 1.6, 1.8]),
+        platform("Crate Stack 3", along(wps, 21, 7, 4.2), [1.8, 1.6, 1.8]),
+        platform("Bollard 1", along(wps, 1, 4, -3.5), [0.5, 0.8, 0.5], "Metal"),
+        platform("Bollard 2", along(wps, 3, 4, 3.5), [0.5, 0.8, 0.5], "Metal"),
+        platform("Bollard 3", along(wps, 14, 4, -3.5), [0.5, 0.8, 0.5], "Metal"),
+        platform("Bollard 4", along(wps, 17, 4, 3.5), [0.5, 0.8, 0.5], "Metal"),
     ]
     # Gift balloons tied along the quays: coins for a spare shot.
-    props += gift_balloons(wps, "Balloon A", 4, 6, -4, [2.8, 3.3, 3.0], ["Balloon", "BalloonYellow", "BalloonCyan"])
-    props += gift_balloons(wps, "Balloon B", 12, 4, 4, [3.0, 2.7], ["BalloonCyan", "Balloon"])
-    props += gift_balloons(wps, "Balloon C", 19, 2, -4, [2.9, 3.3, 2.7], ["BalloonYellow", "Balloon"])
+    props += balloon_row(wps, "Balloon A", 4, 6, -4, [2.8, 3.3, 3.0], ["Balloon", "BalloonYellow", "BalloonCyan"])
+    props += balloon_row(wps, "Balloon B", 12, 4, 4, [3.0, 2.7], ["BalloonCyan", "Balloon"])
+    props += balloon_row(wps, "Balloon C", 19, 2, -4, [2.9, 3.3, 2.7], ["BalloonYellow", "Balloon"])
     level(NUMBER, wps, stages, props, enemies, "Level 9: the harbour of balloons.", "docks")

@@ -1,6 +1,6 @@
 """Level 24."""
 from levelgen.level import level
-from levelgen.levels.track_kit import Fights, Track
+from levelgen.lane import Fights, through
 from levelgen.props import CHANDELIER_HEIGHT as HANG
 
 NUMBER = 24
@@ -10,9 +10,9 @@ def build():
     # The cargo quay: up the long quay past stacked crates and powder barrels, round the harbour
     # basin and down the middle pier, where balloon riders drift in over the water, then round
     # again and up the far pier to the dockers holding its end behind a sea wall.
-    track = Track.through([(0, -60), (0, 140), (8, 152), (22, 156), (34, 150), (40, 138), (40, -40), (48, -52),
-                           (62, -56), (74, -50), (80, -38), (80, 120), (80, 136)])
-    f = Fights(track)
+    wps = through([(0, -60), (0, 140), (8, 152), (22, 156), (34, 150), (40, 138), (40, -40), (48, -52),
+                    (62, -56), (74, -50), (80, -38), (80, 120), (80, 136)])
+    f = Fights(wps)
     # The quay.
     # Stop 2: a gang, one armed.
     f.group(2, [("EnemyGrunt", -1.6, 7), ("EnemyBlue", 1.4, 7.4), ("EnemyArmed", 0, 9.2), ("EnemyGrunt", 2.8, 9.8)])
@@ -57,4 +57,4 @@ def build():
     f.group(41, [("EnemyArmed", -2, 8), ("EnemyArmed", 2, 8.2), ("EnemyGrunt", -0.6, 9.5), ("EnemyBlue", 0.8, 10),
                  ("EnemyBalloon", -3.6, 10.5), ("EnemyBalloon", 3.6, 10.8)])
     f.prop("Barrel", "Barrel 4", 41, -1.0, 10.6)
-    level(NUMBER, track.waypoints, f.stages, f.props, f.enemies, "Level 24: the cargo quay.", "docks", power="burst")
+    level(NUMBER, wps, f.stages, f.props, f.enemies, "Level 24: the cargo quay.", "docks", power="burst")

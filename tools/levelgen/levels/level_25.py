@@ -1,6 +1,6 @@
 """Level 25."""
 from levelgen.level import level
-from levelgen.levels.track_kit import Fights, Track
+from levelgen.lane import Fights, through
 
 NUMBER = 25
 
@@ -9,9 +9,9 @@ def build():
     # The caravan road: three long slants across the dunes, each ending in a sharp bend. Raiders
     # hold the road behind mud-brick walls, riders drift over the sand, powder barrels stand
     # among the tents, and the warlord waits at the oasis gate with his guard.
-    track = Track.through([(-100, -60), (-60, 130), (-52, 146), (-38, 150), (-28, 140), (0, -50), (6, -62), (20, -66),
-                           (32, -58), (60, 100), (62, 116), (62, 130)])
-    f = Fights(track)
+    wps = through([(-100, -60), (-60, 130), (-52, 146), (-38, 150), (-28, 140), (0, -50), (6, -62), (20, -66),
+                    (32, -58), (60, 100), (62, 116), (62, 130)])
+    f = Fights(wps)
     # The first slant.
     # Stop 2: a wall across the road, two raiders before it.
     f.wall("Mud Wall 1", 2, 10.5, 3)
@@ -51,5 +51,5 @@ def build():
     # Stop 44: the warlord at the oasis gate, his guard round him.
     f.group(44, [("EnemyBoss", 0, 10), ("EnemyArmed", -2.4, 8), ("EnemyArmed", 2.4, 8.2), ("EnemyGrunt", -1, 7),
                  ("EnemyBlue", 1.2, 7.2)])
-    level(NUMBER, track.waypoints, f.stages, f.props, f.enemies, "Level 25: the caravan road.", "desert", boss=True,
+    level(NUMBER, wps, f.stages, f.props, f.enemies, "Level 25: the oasis gate.", "desert", boss=True,
           power="multi")

@@ -1,6 +1,6 @@
 """Level 26."""
 from levelgen.level import level
-from levelgen.levels.track_kit import Fights, Track
+from levelgen.lane import Fights, through
 from levelgen.props import CHANDELIER_HEIGHT as HANG
 
 NUMBER = 26
@@ -10,9 +10,9 @@ def build():
     # The frozen pass: the road climbs round three sides of the valley. Bandits have taken the
     # lodge folk captive and stand among them, so every crowd here hides someone not to be shot;
     # lanterns hang over the crowds, riders drift down the slopes and two ice walls close the road.
-    track = Track.through([(-84, -62), (88, -62), (100, -50), (100, 128), (88, 140), (-40, 140), (-52, 128), (-52, 100),
-                           (-52, 84)])
-    f = Fights(track)
+    wps = through([(-84, -62), (88, -62), (100, -50), (100, 128), (88, 140), (-40, 140), (-52, 128), (-52, 100),
+                    (-52, 84)])
+    f = Fights(wps)
     # The valley floor, heading east.
     # Stop 1: a pair by the road, a captive off to the left.
     f.group(1, [("EnemyGrunt", 0.6, 7.5), ("EnemyBlue", 2.2, 8), ("EnemyArmed", 1.2, 10)])
@@ -57,4 +57,4 @@ def build():
                  ("EnemyBalloon", 0, 10.5)])
     f.hostage("h6", 38, -5.8, 9.5)
     f.hostage("h7", 38, 5.8, 9.2)
-    level(NUMBER, track.waypoints, f.stages, f.props, f.enemies, "Level 26: the frozen pass.", "snow", power="burst")
+    level(NUMBER, wps, f.stages, f.props, f.enemies, "Level 26: the frozen pass.", "snow", power="burst")

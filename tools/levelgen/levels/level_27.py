@@ -1,6 +1,6 @@
 """Level 27."""
 from levelgen.level import level
-from levelgen.levels.track_kit import Fights, Track
+from levelgen.lane import Fights, through
 from levelgen.props import CHANDELIER_HEIGHT as HANG
 
 NUMBER = 27
@@ -11,9 +11,9 @@ def build():
     # next, then runs west along the top terrace. Gangs hold each roof behind its parapet, powder
     # kegs stand by the chimneys, lamps hang on the washing lines, and riders and flying men
     # drift up from the streets.
-    track = Track.through([(-100, -70), (-46, -70), (-40, -64), (-40, -16), (-34, -10), (14, -10), (20, -4), (20, 44),
-                           (26, 50), (74, 50), (80, 56), (80, 134), (74, 140), (-100, 140)])
-    f = Fights(track)
+    wps = through([(-100, -70), (-46, -70), (-40, -64), (-40, -16), (-34, -10), (14, -10), (20, -4), (20, 44),
+                    (26, 50), (74, 50), (80, 56), (80, 134), (74, 140), (-100, 140)])
+    f = Fights(wps)
     # The first roof.
     # Stop 2: a gang by the chimneys, a keg among them.
     f.group(2, [("EnemyGrunt", -1.8, 7.4), ("EnemyBlue", 0, 8), ("EnemyGrunt", 1.8, 7.6), ("EnemyArmed", 0.6, 10.4)])
@@ -67,4 +67,4 @@ def build():
     f.wall("Parapet 3", 36, 11, 5)
     f.group(36, [("EnemyArmed", -2, 8.4), ("EnemyArmed", 0, 8.8), ("EnemyArmed", 2, 8.6), ("EnemyBalloon", -3.6, 10),
                  ("EnemyBalloon", 3.6, 10.2), ("EnemyGrunt", 0.6, 7)])
-    level(NUMBER, track.waypoints, f.stages, f.props, f.enemies, "Level 27: over the roofs.", "rooftops", power="multi")
+    level(NUMBER, wps, f.stages, f.props, f.enemies, "Level 27: the city steps.", "rooftops", power="multi")
