@@ -33,6 +33,7 @@ struct CommandLine {
     std::string uiWalk;                   // a scripted walk through the menus before the bot plays
     bool botTouch = false;                // the bot touches what it sees, as a person does
     bool bench = false;
+    bool allocTrace = false;              // with --bench: print where steady frames allocate
     bool fixedStep = false;               // windowed runs step fixed 60 Hz frames, not real time
     // The length of each fixed frame (headless, --fixed-step) instead of 1/60 s: the browser's
     // slow frames are 0.1 s, the longest the game steps, and change how a level plays.
@@ -49,6 +50,7 @@ struct CommandLine {
     std::string replayFile;               // play this replay's input back instead of a player
     std::optional<float> botSkill;        // 0 ... 1: how well the bot plays (1: as well as it can)
     bool debugOverlay = false;            // the window build starts with the debug overlay (F1) shown
+    bool startupTrace = false;            // print the start-up stages once the first frame shows
 
     std::vector<std::string> errors;
 
