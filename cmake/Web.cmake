@@ -53,13 +53,21 @@ target_link_libraries(rr_web_bullet INTERFACE
   "${RR_WEB_BULLET_ROOT}/lib/libLinearMath.a")
 set(BULLET_INCLUDE_DIRS "${RR_WEB_BULLET_ROOT}/include/bullet")
 
+# How the game's code (and Bullet's, which scripts/web compiles with the same flags) is made:
+# optimised across files and libraries at link time, which inlines the physics' small calls
+# across the library boundary. WebAssembly SIMD (-msimd128) was measured too and gained nothing
+# (Bullet's own SIMD paths are for SSE and NEON, and off in the native Linux build as well),
+# while it would shut out phones before iOS 16.4; see docs/performance.md.
+set(RR_WEB_CODE_FLAGS -flto)
+
 # Options of every target of the project in the browser build: web/compat fills in what this
 # emscripten's C++ library lacks (<coroutine>).
 function(rr_web_options target)
   target_include_directories(${target} SYSTEM INTERFACE "${PROJECT_SOURCE_DIR}/web/compat")
   # clang 14 finds the coroutine types through web/compat's names and says so each time.
   target_compile_options(${target} INTERFACE -Wno-deprecated-experimental-coroutine)
-  target_link_options(${target} INTERFACE -sDISABLE_EXCEPTION_CATCHING=0)
+  target_compile_options(${target} INTERFACE ${RR_WEB_CODE_FLAGS})
+  target_link_options(${target} INTERFACE -sDISABLE_EXCEPTION_CATCHING=0 ${RR_WEB_CODE_FLAGS})
 endfunction()
 
 # Emscripten catches exceptions through calls out to JavaScript around every call that might
@@ -86,6 +94,32 @@ function(rr_web_page target)
       message(FATAL_ERROR "${fonts}/${font} is missing (scripts/setup-deps installs fonts-dejavu-core)")
     endif()
   endforeach()
+  # The fonts are most of the download when whole (DejaVu draws thousands of characters, 0.74 MB
+  # gzip'd): the page carries them cut to the characters the game's text can use, Latin with its
+  # accents, punctuation, the euro sign and arrows (45 KB gzip'd). The outlines, their advances
+  # and kerning are kept, so text draws as on the desktop; hinting, which the game's signed
+  # distance glyphs never read, is left out.
+  find_program(RR_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  execute_process(COMMAND "${RR_DEBIAN_PYTHON}" -c "import fontTools.subset" RESULT_VARIABLE no_fonttools
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(NOT RR_DEBIAN_PYTHON OR no_fonttools)
+    message(FATAL_ERROR "python3-fonttools is missing (scripts/setup-deps --web installs it)")
+  endif()
+  set(characters "U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+FFFD")
+  set(page_fonts "${CMAKE_BINARY_DIR}/page-fonts")
+  set(cut_fonts "")
+  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    add_custom_command(OUTPUT "${page_fonts}/${font}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${page_fonts}"
+      COMMAND "${RR_DEBIAN_PYTHON}" -m fontTools.subset "${fonts}/${font}" "--unicodes=${characters}"
+              --legacy-kern --no-hinting --drop-tables+=FFTM "--output-file=${page_fonts}/${font}"
+      DEPENDS "${fonts}/${font}"
+      COMMENT "Cutting ${font} to the game's characters for the page"
+      VERBATIM)
+    list(APPEND cut_fonts "${page_fonts}/${font}")
+  endforeach()
+  add_custom_target(${target}_page_fonts DEPENDS ${cut_fonts})
+  add_dependencies(${target} ${target}_page_fonts)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
@@ -98,12 +132,12 @@ function(rr_web_page target)
     # Assets where Assets::root() finds them (next to the program, at the root), and the two
     # fonts where Debian puts them, which is where Font looks.
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${page_fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${page_fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   # The .data file is made at link time: relink when an asset changes.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${PROJECT_SOURCE_DIR}/src/platform/save/browser-storage.js" ${assets})
+    "${PROJECT_SOURCE_DIR}/src/platform/save/browser-storage.js" ${assets} ${cut_fonts})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/web/index.html" "${site}/index.html")
 endfunction()

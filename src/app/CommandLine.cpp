@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/time/Time.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -63,7 +65,8 @@ std::string CommandLine::usage() {
            "  --unfocus-at S      the window loses the focus after S seconds (the game pauses)\n"
            "  --hold X,Y          press play, then hold the primary pointer at screen point X,Y\n"
            "                      (pixels from the bottom-left corner) while the level plays\n"
-           "  --window WxH        window size (default 540x960, portrait 9:16)\n"
+           "  --window WxH        window size (default 540x960, portrait 9:16); headless, the size\n"
+           "                      of the screen the game lays out and aims on\n"
            "  --bot               let the built-in bot play through the pointer\n"
            "  --bot-idle          press play and never touch the screen again\n"
            "  --bot-touch         like --bot, but it touches the nearest character where it is\n"
@@ -73,6 +76,9 @@ std::string CommandLine::usage() {
            "  --alloc-trace       with --bench: print the call stacks that allocated in the\n"
            "                      frames it counts, most first\n"
            "  --fixed-step        step fixed 60 Hz frames in a window too (headless runs always do)\n"
+           "  --frame-seconds S   headless and --fixed-step frames step S seconds instead of 1/60\n"
+           "                      (at most 0.1, the longest frame the game steps, which a slow\n"
+           "                      browser gives it)\n"
            "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
            "                      vibrations, haptics, bot taps, fades); as --log-level debug\n"
            "  --log-level L       the least level printed: debug, info, warning (default) or\n"
@@ -126,6 +132,8 @@ void CommandLine::checkToolOptions() {
         errors.push_back("--replay plays the recorded input: it excludes --bot, --bot-idle, --bot-touch, --hold and "
                          "--ui-walk");
     if (!replayFile.empty() && !recordFile.empty()) errors.push_back("--replay and --record exclude each other");
+    if (!replayFile.empty() && frameSeconds)
+        errors.push_back("--replay steps the recorded frames: drop --frame-seconds");
     if (!replayFile.empty() && (level || levels || !scene.empty()))
         errors.push_back("--replay takes the level from the replay: drop --level, --levels and --scene");
     if (botSkill && !bot && !botTouch) errors.push_back("--bot-skill needs --bot or --bot-touch");
@@ -180,6 +188,12 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                 double s = 0;
                 if (parseNumber(*v, s) && s >= 0) cl.seconds = s;
                 else cl.errors.push_back("--seconds needs a number of seconds");
+            }
+        } else if (a == "--frame-seconds") {
+            if (auto v = value(a)) {
+                float s = 0;
+                if (parseNumber(*v, s) && s > 0 && s <= Time::maximumDeltaTime()) cl.frameSeconds = s;
+                else cl.errors.push_back("--frame-seconds needs a number of seconds above 0 and at most 0.1");
             }
         } else if (a == "--level") {
             if (auto v = value(a)) {

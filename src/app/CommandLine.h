@@ -35,6 +35,9 @@ struct CommandLine {
     bool bench = false;
     bool allocTrace = false;              // with --bench: print where steady frames allocate
     bool fixedStep = false;               // windowed runs step fixed 60 Hz frames, not real time
+    // The length of each fixed frame (headless, --fixed-step) instead of 1/60 s: the browser's
+    // slow frames are 0.1 s, the longest the game steps, and change how a level plays.
+    std::optional<float> frameSeconds;
     // Lines below this level are not printed: by default warnings, errors and the result lines
     // only; --verbose (--log-level debug) adds the game's traces (sounds, vibrations, haptics,
     // bot taps, fades), --log-level info only what ran.

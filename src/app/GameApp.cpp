@@ -278,6 +278,9 @@ int GameApp::run() {
         return 1;
     }
     if (player_) Screen::setSize(player_->replay().screenWidth, player_->replay().screenHeight);
+    // Headless, the screen is only a size, which the menus' layout and the bot's aim follow:
+    // a phone's narrow one plays differently from the default.
+    else if (!presentation_ && options_.window) Screen::setSize(options_.window->first, options_.window->second);
     if (!loadFirstScene()) return 1;
     startup_.mark("level load");
     if (!options_.recordFile.empty()) startRecording();
@@ -328,8 +331,9 @@ int GameApp::finish(int code) {
 
 void GameApp::runHeadless() {
     log::info("running \"{}\" headless", runtime_->activeScene().name());
+    const float frame = options_.frameSeconds.value_or(kHeadlessFrame);
     while (!limitReached()) {
-        step(kHeadlessFrame);
+        step(frame);
         if (!startupDone_) {
             startup_.mark("first frame: update");
             reportStartup();
@@ -381,7 +385,7 @@ bool GameApp::windowedFrame() {
         clock_ = presentation_->seconds();
         return true;
     }
-    float dt = kHeadlessFrame;
+    float dt = options_.frameSeconds.value_or(kHeadlessFrame);
     if (presentation_->onScreen() && !options_.fixedStep) {
         // Real time on a real screen (vsync paces the loop); the runtime clamps long stalls.
         const double now = presentation_->seconds();

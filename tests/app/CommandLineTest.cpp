@@ -75,6 +75,32 @@ TEST(CommandLineTest, TheLevelToolsTakeTheirOptionsAndRefuseWhatTheyCannotMix) {
     }
 }
 
+// The browser's slow frames, natively: the frame's length, up to the longest the game steps.
+TEST(CommandLineTest, FrameSecondsTakesALengthTheGameSteps) {
+    const CommandLine slow = parse({"--headless", "--bot", "--frame-seconds", "0.1", "--window", "390x844"});
+    ASSERT_TRUE(slow.errors.empty()) << slow.errors.front();
+    EXPECT_EQ(slow.frameSeconds, 0.1f);
+    EXPECT_EQ(slow.window, std::make_pair(390, 844));
+    EXPECT_FALSE(parse({"--headless"}).frameSeconds.has_value());
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } bad[] = {
+        {{"--frame-seconds", "0"}, "--frame-seconds needs a number of seconds above 0 and at most 0.1"},
+        {{"--frame-seconds", "-0.02"}, "--frame-seconds needs a number of seconds above 0 and at most 0.1"},
+        // Longer frames would be cut to 0.1 by the runtime while the run counted them whole.
+        {{"--frame-seconds", "0.25"}, "--frame-seconds needs a number of seconds above 0 and at most 0.1"},
+        {{"--frame-seconds", "slow"}, "--frame-seconds needs a number of seconds above 0 and at most 0.1"},
+        {{"--frame-seconds"}, "--frame-seconds needs a value"},
+        {{"--replay", "r.replay", "--frame-seconds", "0.05"}, "--replay steps the recorded frames"},
+    };
+    for (const auto& c : bad) {
+        const CommandLine cl = parse(c.args);
+        ASSERT_EQ(cl.errors.size(), 1u) << c.args.back();
+        EXPECT_NE(cl.errors[0].find(c.error), std::string::npos) << cl.errors[0];
+    }
+}
+
 // One thing drives the pointer: the bot in one of its ways, or a finger held at a point.
 TEST(CommandLineTest, OnePointerDriverAtATime) {
     const CommandLine touch = parse({"--headless", "--bot-touch"});

@@ -15,7 +15,10 @@ Cases (each but the first starts its own server and browser):
     input                  touches, mouse and visibility reach the game through the page
 
 and two that measure rather than test:
-    bench                  ?bench=1: the bot's level 3 on fixed frames, with the --bench figures
+    bench [--runs N] [--native PROGRAM]
+                           ?bench=1: the native bench's run (the bot's level 3, headless, on fixed
+                           frames) in fresh profiles, N times (default 5), each after the native
+                           PROGRAM's when given; then once drawn on the canvas (?draw=1)
     screenshots DIR        the start screen and a moment of level 1's fight, as PNGs in DIR
 
 Exits 77 (ctest's "skipped") with the reason when emscripten or chromium is not installed.
@@ -26,6 +29,7 @@ import json
 import os
 import re
 import shutil
+import statistics
 import struct
 import subprocess
 import sys
@@ -414,25 +418,70 @@ def case_input(session):
     print("touch, mouse, keys and visibility reach the game")
 
 
-def case_bench(session):
-    page = session.open("?bench=1", width=540, height=960)
-    # From the page's start (a fresh browser: nothing cached) to the game's first frame, read
-    # on the page's own clock.
-    page.wait_for(lambda: platform_state(page).get("frames", 0) >= 1, 120, interval=0.02, what="the first frame")
-    first_frame = page.evaluate("performance.now()") / 1000
-    wait_running(page)
-    # Whole frames as the browser shows them (events, the fixed-step tick, drawing in software
-    # WebGL), over ten seconds of the bot's play.
-    t0, s0 = page.evaluate("performance.now()"), platform_state(page)
-    time.sleep(10)
-    t1, s1 = page.evaluate("performance.now()"), platform_state(page)
-    frame_ms = (t1 - t0) / max(1, s1["frames"] - s0["frames"])
-    bench = wait_line(page, r"^bench: ", timeout=1800)
-    result = wait_line(page, r"^result: ", timeout=60)
-    print(f"first frame {first_frame:.2f} s after the page started")
-    print(f"whole frame {frame_ms:.1f} ms on average at 540 x 960")
-    print(bench)
-    print(result)
+# The native bench's run, the same command line in both builds (the page's ?bench=1 adds the
+# rest: --level 3 --bot --seconds 300 --bench --headless).
+BENCH_ARGS = ["--headless", "--bot", "--bench", "--level", "3", "--seed", "7", "--seconds", "300"]
+BENCH_QUERY = "?bench=1&seed=7"
+BENCH_MEDIAN = re.compile(r"median ([0-9.]+) ms, p99 ([0-9.]+) ms")
+
+
+def bench_page(site, query, **viewport):
+    """One bench in a fresh browser profile (a profile that has played once plays differently,
+    as a save folder does natively): its bench and result lines."""
+    with Session(site) as session:
+        page = session.open(query, **viewport)
+        bench = wait_line(page, r"^bench: ", timeout=1800)
+        return bench, wait_line(page, r"^result: ", timeout=60), page
+
+
+def bench_native(program):
+    with tempfile.TemporaryDirectory() as save_dir:
+        out = subprocess.run([program, *BENCH_ARGS, "--save-dir", save_dir], capture_output=True, text=True,
+                             check=True).stdout.splitlines()
+    return next(l for l in out if l.startswith("bench: ")), next(l for l in out if l.startswith("result: "))
+
+
+def case_bench(site, runs, native):
+    """`runs` in-page benches, each after a native one when `native` names the program, then
+    one drawn on the canvas; medians of the runs' medians, and the machine's load."""
+    figures = {"page": [], "native": []}
+    results = set()
+    for i in range(runs):
+        load = os.getloadavg()[0]
+        if native:
+            bench, result = bench_native(native)
+            figures["native"].append(float(BENCH_MEDIAN.search(bench).group(1)))
+            results.add(result)
+            print(f"native {i + 1}: {bench}\n          {result}")
+        bench, result, _ = bench_page(site, BENCH_QUERY, width=540, height=960)
+        figures["page"].append(float(BENCH_MEDIAN.search(bench).group(1)))
+        results.add(result)
+        print(f"page   {i + 1}: {bench}\n          {result} (load average {load:.1f})")
+    line = f"median of {runs} runs: page {statistics.median(figures['page']):.3f} ms"
+    if native:
+        ratio = statistics.median(p / n for p, n in zip(figures["page"], figures["native"]))
+        line += f", native {statistics.median(figures['native']):.3f} ms, page / native {ratio:.2f}"
+    print(line)
+    check(len(results) == 1, f"the runs did not all play the same game: {sorted(results)}")
+
+    # Drawn: one frame per animation frame at 540 x 960 in software WebGL2, the bot's finger a
+    # touch on the page. From the page's start (a fresh browser: nothing cached) to the game's
+    # first frame, on the page's own clock; whole frames as the browser shows them over ten
+    # seconds of play.
+    with Session(site) as session:
+        page = session.open(BENCH_QUERY + "&draw=1", width=540, height=960)
+        page.wait_for(lambda: platform_state(page).get("frames", 0) >= 1, 120, interval=0.02, what="the first frame")
+        first_frame = page.evaluate("performance.now()") / 1000
+        wait_running(page)
+        t0, s0 = page.evaluate("performance.now()"), platform_state(page)
+        time.sleep(10)
+        t1, s1 = page.evaluate("performance.now()"), platform_state(page)
+        frame_ms = (t1 - t0) / max(1, s1["frames"] - s0["frames"])
+        bench = wait_line(page, r"^bench: ", timeout=1800)
+        result = wait_line(page, r"^result: ", timeout=60)
+    print(f"drawn: {bench}\n       {result}")
+    print(f"drawn: first frame {first_frame:.2f} s after the page started; "
+          f"whole frame {frame_ms:.1f} ms on average at 540 x 960")
 
 
 def case_screenshots(session, out):
@@ -477,6 +526,8 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("out", nargs="?", help="screenshots: the folder to write them to")
     parser.add_argument("--site", default=os.path.join(ROOT, "build", "web", "site"))
+    parser.add_argument("--runs", type=int, default=5, help="bench: in-page runs")
+    parser.add_argument("--native", help="bench: the native program to run beside (build/release/ragdoll-rails)")
     args = parser.parse_args()
     why = missing_tools()
     if why:
@@ -485,12 +536,15 @@ def main():
     if args.case == "build":
         return subprocess.call([os.path.join(ROOT, "scripts", "web"), "--build-only"])
     try:
+        if args.case == "bench":
+            case_bench(os.path.abspath(args.site), max(1, args.runs), args.native)
+            return 0
         with Session(os.path.abspath(args.site)) as session:
             if args.case == "screenshots":
                 CASES[args.case](session, args.out or ".")
             else:
                 CASES[args.case](session)
-    except (Failure, TimeoutError, cdp.ProtocolError) as e:
+    except (Failure, TimeoutError, cdp.ProtocolError, subprocess.CalledProcessError) as e:
         print(f"FAILED {args.case}: {e}", file=sys.stderr)
         return 1
     return 0
