@@ -197,6 +197,9 @@ def crates(name, x, z, yaw, rng):
     return piece(name, x, z, yaw, parts)
 
 
+CRANE_REACH = 16   # how far the jib reaches from the crane's middle, along its local -X
+
+
 def crane(name, x, z, yaw):
     return piece(name, x, z, yaw, [
         part("Leg", [-1.6, 6, -1.6], [0.5, 12, 0.5], "box", "CraneYellow"),

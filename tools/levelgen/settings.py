@@ -258,7 +258,11 @@ def docks_props(track, place):
         out.append(P.crates(crate(), x, z, yaw, rng))
     cr = numbered("Crane")
     for x, z, yaw, s in place.beside(35, 0, 4, 4, chance=0.8, sides=(side,)):
-        out.append(P.crane(cr(), x, z, 180 if side > 0 else 0))   # the jib out over the water
+        # The jib reaches out over the water; where the track bends back along the quay it would
+        # hang over the lane, so such a crane is left out.
+        if any(place.track.distance(x + side * k, z) < CLEAR for k in range(0, P.CRANE_REACH + 1, 2)):
+            continue
+        out.append(P.crane(cr(), x, z, 180 if side > 0 else 0))
     shed = numbered("Warehouse")
     for x, z, yaw, s in place.beside(18, 4, 16, 8, chance=0.9, sides=(-side,)):
         out.append(P.warehouse(shed(), x, z, yaw, rng.choice(["Warehouse", "BlockPeach", "BarnRed"])))
@@ -413,7 +417,9 @@ def desert_props(track, place):
             out.append(P.palm(f"Oasis {i} Palm {k}", x + rng.uniform(-5, 5), z + rng.uniform(-4, 4), rng.uniform(0, 360),
                               rng.uniform(0.9, 1.3)))
     dune = numbered("Dune")
-    for x, z, yaw, side in place.beside(16, 4, 20, 6, chance=0.6):
+    # A dune runs along the track, up to 20 long: its footprint is its half length, or on a bend
+    # its far end would reach the lane.
+    for x, z, yaw, side in place.beside(16, 4, 20, 10, chance=0.6):
         out.append(P.dune(dune(), x, z, yaw + 90, rng.uniform(12, 20), rng.uniform(1.5, 3)))
     return out
 
