@@ -64,6 +64,7 @@ void GX_Wall::update() {
     rig->LookAtMe(gameObject(), kLookSeconds);
     cameraFocused = true;
     rig->ShouldStop = false;
+    rig->heldBy = Ref<GameObject>(gameObject());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,7 +113,10 @@ void GX_Wall::Break() {
     tn = 0;
     doReturn = false;
     active = false;
-    if (GunMovement* rig = activeRig()) rig->ShouldStop = true;
+    if (GunMovement* rig = activeRig()) {
+        rig->ShouldStop = true;
+        if (rig->heldBy.get() == gameObject()) rig->heldBy = {};
+    }
 }
 
 Sequence GX_Wall::FadeBrokenPieces(Ref<GameObject> broken) {

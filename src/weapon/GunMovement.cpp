@@ -169,7 +169,7 @@ Sequence GunMovement::LookAtSequence(Ref<GameObject> obj, float time) {
     while (elapsed < time) {
         elapsed += Time::deltaTime();
         move = false;
-        if (obj) {
+        if (obj && (!heldBy || heldBy.get() == obj.get())) {
             Vec3 d = obj->transform()->position() - transform()->position();
             d.y = 0;
             turnToward(d);

@@ -55,6 +55,10 @@ public:
     int _winLen = 0;                   // len - 1
     float MoveSpeed = 16;              // world units per second (set at set-up)
     bool ShouldStop = true;            // travel and turning run only while set (walls clear it)
+    // The wall holding the rig at its stop, while one does. Look-ats toward anything else leave
+    // the rig facing it: a hostage or flying man of the same stop starts its look-at in the same
+    // frame, and whichever turned the rig last would otherwise leave the wall off screen for good.
+    Ref<GameObject> heldBy;
     bool Finish = false;               // every enemy is down (set by the game manager)
     bool OnGround = false;             // nothing sets or reads it
     // Turning toward the nearest living enemy.

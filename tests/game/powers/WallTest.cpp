@@ -13,6 +13,8 @@
 #include "weapon/Rope.h"
 #include "weapon/RopeGunMover.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace rr::test {
@@ -157,6 +159,37 @@ TEST_F(WallHaltTest, TheWallHoldsTheRigAtItsStopUntilItBreaks) {
     EXPECT_TRUE(rig()->ShouldStop) << "the breaking hit releases the rig at once";
     seconds(1.0f);
     EXPECT_GT(rig()->transform()->position().z, held.z + 3.0f) << "the rig travels on";
+}
+
+// A hostage or flying man of the wall's stop starts its own look-at as the rig arrives; the rig
+// must still end up facing the wall it has to break, whichever look-at ran last.
+TEST_F(WallHaltTest, ALookAtElsewhereWhileTheWallHoldsLeavesTheRigFacingTheWall) {
+    LevelSpec spec;
+    spec.waypoints = 5;
+    spec.extraObjects = R"({"template": "BrickWall", "name": "Wall", "position": [0, 1.8, 13],
+        "components": [{"type": "GX_Wall", "fields": {"positionIndex": 1, "hitsToDestroy": 2}}]},
+        {"name": "Prisoner", "position": [9, 0, 9]})";
+    load(spec);
+    frames(2);
+    play();
+    GX_Wall* wall = runtime->find("Wall")->getComponent<GX_Wall>();
+    ASSERT_TRUE(runUntil([&] { return wall->cameraFocused; }, 10.0f));
+    rig()->LookAtMe(runtime->find("Prisoner"), 2.0f); // started after the wall's, as update order may have it
+    seconds(3.0f);
+    const auto facing = [&](const Vec3& target) {
+        Vec3 to = target - rig()->transform()->position(), f = rig()->transform()->forward();
+        to.y = f.y = 0;
+        return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), glm::normalize(f)), -1.0f, 1.0f)));
+    };
+    EXPECT_LT(facing(wall->transform()->position()), 5.0f) << "the rig faces the wall that holds it";
+
+    wall->HitObject(nullptr);
+    wall->HitObject(nullptr);
+    EXPECT_FALSE(rig()->heldBy) << "the break lets go";
+    rig()->LookAtMe(runtime->find("Prisoner"), 2.0f);
+    seconds(1.0f);
+    EXPECT_LT(facing(runtime->find("Prisoner")->transform()->position()), 20.0f)
+        << "once the wall is down, look-ats turn the rig again";
 }
 
 TEST_F(WallHaltTest, AWallBrokenBeforeTheRigArrivesNeverHoldsIt) {
