@@ -68,12 +68,12 @@ shot hostage-at-stop --bot --level 7 --seconds 8
 shot mid-fight-level-1 --bot-touch --level 1 --screenshot-when Hud+7.2
 shot mid-fight-level-2 --bot-touch --level 2 --screenshot-when Hud+8.8
 shot mid-fight-level-3 --bot --level 3 --screenshot-when Hud+3.5
-# One shot per setting, mid-fight: a level of the build list where one is set there, the
-# setting's dev scene (assets/levels/dev/setting-NAME.json) otherwise.
+# One shot per setting, mid-fight, on a level of the build list set there.
 shot setting-village --bot --level 4 --screenshot-when Hud+4
 shot setting-farm --bot --level 8 --screenshot-when Hud+4.5
 shot setting-fortress --bot --level 3 --screenshot-when Hud+3.5
 shot setting-desert --bot --level 5 --screenshot-when Hud+4
-for setting in docks rooftops snow night; do
-    shot setting-$setting --bot --scene levels/dev/setting-$setting.json --screenshot-when Hud+4
-done
+shot setting-docks --bot --level 9 --screenshot-when Hud+10
+shot setting-rooftops --bot --level 11 --screenshot-when Hud+10
+shot setting-snow --bot --level 20 --screenshot-when Hud+10
+shot setting-night --bot --level 22 --screenshot-when Hud+10

@@ -18,6 +18,8 @@ public:
     // retry) is counted apart: loading builds a whole level, which says nothing of steady play.
     void addFrame(double simulatedTime, double frameMicroseconds, std::uint64_t allocationsBefore,
                   std::uint64_t allocationsAfter, bool loadedScene = false);
+    // Whether a frame ending at this simulated time goes into the figures.
+    bool counts(double simulatedTime, bool loadedScene) const { return simulatedTime >= warmUp_ && !loadedScene; }
     std::size_t frames() const { return micros_.size(); }
     double medianMicros() const;
     double percentileMicros(double p) const;

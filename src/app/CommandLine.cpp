@@ -70,6 +70,8 @@ std::string CommandLine::usage() {
            "                      drawn on the screen, as a person does\n"
            "  --ui-walk NAME      tap through the menus first (walks: shop), then let the bot play\n"
            "  --bench             print frame-time figures at exit\n"
+           "  --alloc-trace       with --bench: print the call stacks that allocated in the\n"
+           "                      frames it counts, most first\n"
            "  --fixed-step        step fixed 60 Hz frames in a window too (headless runs always do)\n"
            "  --verbose, -v       print every line: what ran and the game's traces (sounds,\n"
            "                      vibrations, haptics, bot taps, fades); as --log-level debug\n"
@@ -85,6 +87,8 @@ std::string CommandLine::usage() {
            "                      level from disk; both in the window build)\n"
            "  --bot-skill S       how well --bot plays, 0 to 1 (default 1): lower is slower to\n"
            "                      react, aims worse and switches targets later\n"
+           "  --startup-trace     print where the time from start to the first rendered frame\n"
+           "                      went, stage by stage (window, shaders, sounds, level, frame)\n"
            "  --help              this text\n";
 }
 
@@ -100,6 +104,8 @@ bool CommandLine::parseToolOption(std::string_view a, TakeValue&& value) {
         if (auto v = value(a)) replayFile = std::string(*v);
     } else if (a == "--debug-overlay") {
         debugOverlay = true;
+    } else if (a == "--startup-trace") {
+        startupTrace = true;
     } else if (a == "--bot-skill") {
         if (auto v = value(a)) {
             float s = 0;
@@ -148,6 +154,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.botTouch = true;
         } else if (a == "--bench") {
             cl.bench = true;
+        } else if (a == "--alloc-trace") {
+            cl.bench = true;
+            cl.allocTrace = true;
         } else if (a == "--fixed-step") {
             cl.fixedStep = true;
         } else if (a == "--verbose" || a == "-v") {

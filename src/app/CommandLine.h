@@ -33,6 +33,7 @@ struct CommandLine {
     std::string uiWalk;                   // a scripted walk through the menus before the bot plays
     bool botTouch = false;                // the bot touches what it sees, as a person does
     bool bench = false;
+    bool allocTrace = false;              // with --bench: print where steady frames allocate
     bool fixedStep = false;               // windowed runs step fixed 60 Hz frames, not real time
     // Lines below this level are not printed: by default warnings, errors and the result lines
     // only; --verbose (--log-level debug) adds the game's traces (sounds, vibrations, haptics,
@@ -46,6 +47,7 @@ struct CommandLine {
     std::string replayFile;               // play this replay's input back instead of a player
     std::optional<float> botSkill;        // 0 ... 1: how well the bot plays (1: as well as it can)
     bool debugOverlay = false;            // the window build starts with the debug overlay (F1) shown
+    bool startupTrace = false;            // print the start-up stages once the first frame shows
 
     std::vector<std::string> errors;
 

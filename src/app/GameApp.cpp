@@ -35,7 +35,8 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr double kIdleAfterFinish = 15.0;
 } // namespace
 
-GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
+GameApp::GameApp(CommandLine options, StartupTrace::Clock::time_point started)
+    : options_(std::move(options)), startup_(started) {}
 GameApp::~GameApp() = default;
 
 bool GameApp::setUp() {
@@ -187,6 +188,7 @@ void GameApp::step(float dt) {
     // A scripted walk through the menus has the pointer first; the bot plays once it is done.
     const bool walking = !options_.uiWalk.empty() && walk_.beforeFrame(dt);
     if (!walking && botPlays()) bot_.beforeFrame(dt);
+    if (options_.allocTrace) AllocationTrace::beginFrame();
     const std::uint64_t allocBefore = heapAllocationCount();
     const PhysicsWorld::Timing physicsBefore = runtime_->system<PhysicsWorld>().timing();
     const std::uint64_t loadsBefore = runtime_->sceneLoads();
@@ -195,6 +197,13 @@ void GameApp::step(float dt) {
     const auto t1 = std::chrono::steady_clock::now();
     const bool loadedScene = runtime_->sceneLoads() != loadsBefore;
     const std::uint64_t allocAfter = heapAllocationCount();
+    if (options_.allocTrace) {
+        // The trace keeps the frames the figures count.
+        if (bench_.counts(simulatedSeconds_ + dt, loadedScene))
+            AllocationTrace::commitFrame();
+        else
+            AllocationTrace::discardFrame();
+    }
     if (presentation_) {
         const PhysicsWorld& physics = runtime_->system<PhysicsWorld>();
         const PhysicsWorld::Timing physicsAfter = physics.timing();
@@ -239,6 +248,13 @@ bool GameApp::levelsExist() const {
 int GameApp::run() {
     if (!options_.replayFile.empty() && !prepareReplay()) return 1;
     if (!setUp()) return 1;
+    startup_.mark("set-up: layers, build list");
+    if (options_.allocTrace) {
+        if (AllocationTrace::available())
+            AllocationTrace::enable();
+        else
+            log::warning("--alloc-trace: this build cannot record call stacks (it does not count malloc)");
+    }
     // A level number the build does not have is a usage error, like any other bad value.
     if (options_.scene.empty() && !levelsExist()) return 2;
     if (!options_.headless) {
@@ -249,7 +265,7 @@ int GameApp::run() {
             window.width = options_.window->first;
             window.height = options_.window->second;
         }
-        if (!presentation_->start(window, error)) {
+        if (!presentation_->start(window, error, &startup_)) {
             presentation_.reset();
             if (!options_.screenshot.empty()) {
                 log::error("--screenshot needs a window: {}", error);
@@ -263,6 +279,7 @@ int GameApp::run() {
     }
     if (player_) Screen::setSize(player_->replay().screenWidth, player_->replay().screenHeight);
     if (!loadFirstScene()) return 1;
+    startup_.mark("level load");
     if (!options_.recordFile.empty()) startRecording();
     // The level chosen on the command line is played, not the saved one (its start comes with
     // the first frame; later scenes are caught as they load, in followLevels).
@@ -303,6 +320,7 @@ int GameApp::finish(int code) {
     if (presentation_) presentation_->stop();
     log::info("ran {} frames ({} s simulated)", frames_, simulatedSeconds_);
     if (options_.bench) std::printf("%s\n", bench_.report().c_str());
+    if (options_.allocTrace) AllocationTrace::print(stdout);
     for (const std::string& line : closing) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     return code;
@@ -310,7 +328,21 @@ int GameApp::finish(int code) {
 
 void GameApp::runHeadless() {
     log::info("running \"{}\" headless", runtime_->activeScene().name());
-    while (!limitReached()) step(kHeadlessFrame);
+    while (!limitReached()) {
+        step(kHeadlessFrame);
+        if (!startupDone_) {
+            startup_.mark("first frame: update");
+            reportStartup();
+        }
+    }
+}
+
+void GameApp::reportStartup() {
+    startupDone_ = true;
+    if (!options_.startupTrace) return;
+    if (presentation_) presentation_->traceBackgroundWork(startup_);
+    std::fputs(startup_.report().c_str(), stdout);
+    std::fflush(stdout);
 }
 
 void GameApp::handleWindowKeys() {
@@ -360,7 +392,14 @@ bool GameApp::windowedFrame() {
     handleWindowKeys();
     step(dt);
     afterWindowedFrame(dt);
-    presentation_->renderFrame();
+    if (startupDone_) {
+        presentation_->renderFrame();
+    } else {
+        startup_.mark("first frame: update");
+        presentation_->renderFrame(&startup_);
+        presentation_->afterFirstFrame();
+        reportStartup();
+    }
     return !screenshotDue();
 }
 

@@ -11,6 +11,8 @@
 #include "app/LevelReloader.h"
 #include "app/Replay.h"
 
+#include "platform/time/StartupTrace.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@ class Presentation;
 
 class GameApp {
 public:
-    explicit GameApp(CommandLine options);
+    // `started`: when the process started, as main() saw it (the start-up trace counts from it).
+    explicit GameApp(CommandLine options, StartupTrace::Clock::time_point started = StartupTrace::Clock::now());
     ~GameApp();
 
     // Returns the process exit code.
@@ -64,6 +67,8 @@ private:
     void handleWindowKeys();
     // After each windowed frame: the outcome of a hot reload, the overlay's figures.
     void afterWindowedFrame(float dt);
+    // After the first frame: prints the start-up stages with --startup-trace.
+    void reportStartup();
 
     CommandLine options_;
     std::unique_ptr<Runtime> runtime_;
@@ -86,6 +91,8 @@ private:
     LevelReloader reloader_;
     FrameFigures figures_;
     double messageSeconds_ = -1; // how much longer a passing message shows (-1: until replaced)
+    StartupTrace startup_;
+    bool startupDone_ = false;   // the first frame was shown (and the trace printed, if asked)
 };
 
 } // namespace rr

@@ -175,6 +175,10 @@ bool Replay::parse(const std::string& text, const std::string& name, Replay& out
         } else if (key == "frames") {
             if (r.size() != 2 || !r.integer(1, out.frames) || out.frames > kMaxFrames)
                 return fail("\"frames\" needs a whole number of frames");
+            // Events may come before this line (or a second "frames" line may shorten the run):
+            // none may lie beyond the last frame either way.
+            if (!out.events.empty() && out.events.back().frame > out.frames)
+                return fail("an event before this line is after the last frame (" + std::to_string(out.frames) + ")");
             haveFrames = true;
         } else {
             ReplayEvent e;

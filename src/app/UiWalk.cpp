@@ -125,7 +125,7 @@ bool UiWalk::start(const std::string& name) {
             say(format("unlocked {} {}: coins {} -> {} (price {}){}", guns ? "gun" : "rope", *unlocked, coinsBefore_, coins(),
                        g ? g->CoinNeed : -1, look));
         });
-        steps_.push_back({"tap the unlocked item", [this, guns, unlocked, page](UiWalk& w, float dt) {
+        steps_.push_back({"tap the unlocked item", [guns, unlocked, page](UiWalk& w, float dt) {
                               if (*unlocked < 0) return true; // nothing new: reported above
                               const std::string item =
                                   guns ? "ITEM :: Gun-" + std::to_string(*unlocked + 1) : "Rope " + std::to_string(*unlocked);

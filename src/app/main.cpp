@@ -5,6 +5,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // The start-up trace counts from here: what runs before main (the dynamic loader) is outside.
+    const auto started = rr::StartupTrace::Clock::now();
     rr::CommandLine options = rr::CommandLine::parse(argc, argv);
     if (options.help) {
         std::fputs(rr::CommandLine::usage().c_str(), stdout);
@@ -16,6 +18,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.checkLevels || !options.checkFile.empty()) return rr::runLevelCheck(options);
-    rr::GameApp app(std::move(options));
+    rr::GameApp app(std::move(options), started);
     return app.run();
 }

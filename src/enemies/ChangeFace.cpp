@@ -13,11 +13,15 @@ void ChangeFace::start() {
 }
 
 MaterialRef ChangeFace::GetRandomMaterial(FaceGesture getsture) const {
-    std::vector<MaterialRef> matching;
+    // Counted, then walked to the one drawn: a list of the matching faces cost every change.
+    int matching = 0;
     for (const FaceList& f : faceList)
-        if (f.faceGesture == getsture && f.material) matching.push_back(f.material);
-    if (matching.empty()) return nullptr;
-    return matching[static_cast<std::size_t>(Random::range(0, static_cast<int>(matching.size())))];
+        if (f.faceGesture == getsture && f.material) ++matching;
+    if (matching == 0) return nullptr;
+    int pick = Random::range(0, matching);
+    for (const FaceList& f : faceList)
+        if (f.faceGesture == getsture && f.material && pick-- == 0) return f.material;
+    return nullptr;
 }
 
 void ChangeFace::ChangeGesture(FaceGesture getsture) {

@@ -50,6 +50,7 @@ AudioClipRef pick(const std::vector<AudioClipRef>& clips) {
 void Enemy::awake() {
     if (!changeFace) changeFace = gameObject()->getComponentInChildren<ChangeFace>(true);
     if (!emoteController) emoteController = gameObject()->getComponentInChildren<EmoteController>(true);
+    voices_.keep(*this, 1);
 }
 
 void Enemy::start() {
@@ -134,17 +135,7 @@ void Enemy::update() {
 }
 
 void Enemy::PlaySound(const AudioClipRef& clip) {
-    if (!clip) return;
-    auto* source = gameObject()->addComponent<AudioSource>();
-    source->clip = clip;
-    source->spatialBlend = 0.6f;
-    source->play();
-    startSequence(DestroyAudioSource(Ref<Component>(source), clip->length()));
-}
-
-Sequence Enemy::DestroyAudioSource(Ref<Component> source, float after) {
-    co_await wait(after);
-    if (source) destroy(source.get());
+    voices_.play(*this, clip, 0.6f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,7 +342,8 @@ void Enemy::HitRoot() {
         madeLeft = static_cast<bool>(controller->leftHandChizJoint);
     }
     if (hitRootKills) {
-        std::vector<Ref<GameObject>> legs;
+        std::vector<Ref<GameObject>>& legs = legsKept_;
+        legs.clear();
         for (auto& j : footR)
             if (j) legs.emplace_back(j->gameObject());
         ExplodeAllPartBaloons(legs);
@@ -359,6 +351,7 @@ void Enemy::HitRoot() {
         for (auto& j : footL)
             if (j) legs.emplace_back(j->gameObject());
         ExplodeAllPartBaloons(legs);
+        legs.clear();
         startSequence(Fly());
     }
     if (madeRight && madeLeft) startSequence(RemoveChizJoints());
@@ -412,7 +405,8 @@ Sequence Enemy::Dead() {
     if (level && level->cameraVirtualRig && level->waypointInfo) level->waypointInfo->KillEnemy(PositionIndex, Id);
     co_await wait(0.2f);
 
-    ExplodeAllPartBaloons({Ref<GameObject>(gameObject())});
+    const Ref<GameObject> self(gameObject());
+    ExplodeAllPartBaloons({&self, 1});
     CheckWeapon(0, 0);
     if (apr) apr->ActivateRagdoll();
     StopTheWalk();
@@ -479,9 +473,10 @@ void Enemy::MassiveImpact() {
 
 Sequence Enemy::Fly() {
     if (apr) apr->MoveOn = false;
-    std::vector<RigidBody*> bodies;
-    gameObject()->getComponentsInChildren(bodies, true);
-    for (RigidBody* b : bodies) b->setUseGravity(false);
+    bodiesKept_.clear();
+    gameObject()->getComponentsInChildren(bodiesKept_, true);
+    for (RigidBody* b : bodiesKept_) b->setUseGravity(false);
+    bodiesKept_.clear();
     float t = 2.0f;
     float v = 5.0f;
     RigidBody* rootBody = partEntry(rb, Part::Root);
@@ -511,14 +506,18 @@ Sequence Enemy::RemoveChizJoints() {
     }
 }
 
-void Enemy::ExplodeAllPartBaloons(const std::vector<Ref<GameObject>>& parent) {
-    std::vector<EnemyBaloonPart*> balloons;
+void Enemy::ExplodeAllPartBaloons(std::span<const Ref<GameObject>> parent) {
+    // The kept lists are taken for the call (a balloon's burst that came back here would find
+    // them empty, not half-used).
+    std::vector<EnemyBaloonPart*> balloons = std::move(balloonsKept_);
+    std::vector<EnemyBaloonPart*> all = std::move(allBalloonsKept_);
+    balloons.clear();
+    all.clear();
     for (const auto& p : parent)
         if (p) p->getComponentsInChildren(balloons, false);
     // Balloons that hold a part by their own joint hang elsewhere in the character; they go with
     // the part too (else a lost hand would stay hanging from them).
     if (!parent.empty()) {
-        std::vector<EnemyBaloonPart*> all;
         gameObject()->getComponentsInChildren(all, false);
         auto under = [&parent](const GameObject* part) {
             for (const Transform* t = part ? part->transform() : nullptr; t; t = t->parent())
@@ -532,6 +531,8 @@ void Enemy::ExplodeAllPartBaloons(const std::vector<Ref<GameObject>>& parent) {
     }
     const int n = static_cast<int>(balloons.size());
     for (int i = 0; i < n; ++i) balloons[static_cast<std::size_t>(i)]->Explode(i, n);
+    balloonsKept_ = std::move(balloons);
+    allBalloonsKept_ = std::move(all);
 }
 
 void Enemy::InitFollow() {

@@ -7,6 +7,7 @@
 #include "enemies/BodyPart.h"
 #include "enemies/EnemyTypes.h"
 #include "level/EnemyData.h"
+#include "platform/audio/SpareAudioSources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ class APRController;
 class ChangeFace;
 class ConfigurableJoint;
 class EmoteController;
+class EnemyBaloonPart;
 class GunMovement;
 class MeshRenderer;
 class RigidBody;
@@ -110,7 +113,7 @@ public:
     void MassiveImpact();
     Sequence Fly();
     Sequence RemoveChizJoints();
-    void ExplodeAllPartBaloons(const std::vector<Ref<GameObject>>& parent);
+    void ExplodeAllPartBaloons(std::span<const Ref<GameObject>> parent);
     void InitFollow();
     void IsGrounded();
     // Reports the death to the game manager once: counted as killed and, unless a hostage,
@@ -157,9 +160,14 @@ private:
     void fillChainsFromParts();
     Sequence Register();
     Sequence SetUp();
-    Sequence DestroyAudioSource(Ref<Component> source, float after);
     void setKinematicRange(int st, int en, bool toggle);
     bool reported_ = false; // the death was reported to the game manager
+    SpareAudioSources voices_; // the voice lines' and hit sounds' sources, kept for the next
+    // Kept lists of ExplodeAllPartBaloons, the limb hits and the flight, reused so that a hit or a death
+    // allocates nothing once they have reached their size.
+    std::vector<EnemyBaloonPart*> balloonsKept_, allBalloonsKept_;
+    std::vector<Ref<GameObject>> legsKept_;
+    std::vector<RigidBody*> bodiesKept_;
 };
 
 } // namespace rr

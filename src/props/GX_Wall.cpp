@@ -12,6 +12,7 @@
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/time/Random.h"
 #include "platform/tween/Tween.h"
+#include "props/WallDecals.h"
 #include "weapon/GunMovement.h"
 
 namespace rr {
@@ -36,18 +37,26 @@ const std::string& pick(const std::vector<std::string>& names) {
 
 // The decal's back (-Z, the side a quad shows) turned onto the normal, so it faces out of the
 // surface; then spun about the normal through the hit point by a whole number of degrees.
-GameObject* placeDecal(const TemplateRef& t, const Vec3& at, const RaycastHit& hit, float scale) {
-    GameObject* decal = instantiate(t, at, math::fromToRotation(Vec3(0, 0, -1), hit.normal));
-    if (!decal) return nullptr;
+void placeDecal(GameObject* decal, const RaycastHit& hit, float scale) {
     Transform* tr = decal->transform();
     const Vec3 s = tr->localScale();
     tr->setLocalScale(Vec3(s.x * scale, s.y * scale, s.z));
     tr->rotateAround(hit.point, hit.normal, static_cast<float>(Random::range(0, 359)));
-    return decal;
 }
+
+Quat decalRotation(const RaycastHit& hit) { return math::fromToRotation(Vec3(0, 0, -1), hit.normal); }
 } // namespace
 
-void GX_Wall::start() { shouldbeNailed = true; }
+void GX_Wall::start() {
+    shouldbeNailed = true;
+    stockDecals();
+}
+
+void GX_Wall::stockDecals() {
+    decals_ = WallDecals::ofScene();
+    decals_->stock(splashTexturesNames);
+    decals_->stock(bloodTexturesNames);
+}
 
 GunMovement* GX_Wall::activeRig() {
     if (!movement || !movement->gameObject()->activeInHierarchy()) movement = findObjectOfType<GunMovement>();
@@ -104,6 +113,7 @@ void GX_Wall::Break() {
     for (auto& o : objectsToDestroy)
         if (o) destroy(o.get());
     objectsToDestroy.clear();
+    if (decals_) decals_->takeBack(this);
     if (auto* r = gameObject()->getComponent<MeshRenderer>()) r->setEnabled(false);
     // The templates give walls a mesh collider; whatever solid shape a wall has stops shots no more.
     std::vector<Collider*> colliders;
@@ -122,7 +132,8 @@ void GX_Wall::Break() {
 Sequence GX_Wall::FadeBrokenPieces(Ref<GameObject> broken) {
     co_await wait(kBrokenSeconds - kBrokenFadeSeconds);
     if (!broken) co_return;
-    std::vector<MeshRenderer*> renderers;
+    std::vector<MeshRenderer*>& renderers = renderersKept_;
+    renderers.clear();
     broken->getComponentsInChildren(renderers, true);
     for (MeshRenderer* r : renderers) {
         for (const MaterialRef& m : r->materialInstances()) {
@@ -134,29 +145,26 @@ Sequence GX_Wall::FadeBrokenPieces(Ref<GameObject> broken) {
         }
         r->castShadows = false;
     }
+    renderers.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Cracks and blood
 
 void GX_Wall::placeDecalPair(const std::string& templateName, const RaycastHit& hit, float minScale, float maxScale) {
-    TemplateRef t = Resources::loadTemplate(templateName);
-    if (!t) return;
+    // A wall made in play (not started yet) stocks its decals at the first hit.
+    if (!decals_) stockDecals();
     for (float o : {-kDecalOffset, kDecalOffset}) {
-        const float scale = Random::range(minScale, maxScale);
-        if (GameObject* decal = placeDecal(t, hit.point + Vec3(o), hit, scale)) objectsToDestroy.emplace_back(decal);
+        GameObject* decal = decals_->show(templateName, this, hit.point + Vec3(o), decalRotation(hit));
+        if (!decal) return;
+        placeDecal(decal, hit, Random::range(minScale, maxScale));
     }
 }
 
 void GX_Wall::CreateCrack(const RaycastHit& hit) {
     placeDecalPair(pick(splashTexturesNames), hit, kCrackMinScale, kCrackMaxScale);
     AudioClipRef clip = Resources::load<AudioClip>(pick(wallCrackSoundClipNames));
-    if (!clip) return;
-    auto* source = gameObject()->addComponent<AudioSource>();
-    source->clip = clip;
-    source->spatialBlend = 0.5f;
-    source->play();
-    startSequence(DestroyAudioSource(Ref<Component>(source), clip->length()));
+    crackSounds_.play(*this, clip, 0.5f);
 }
 
 // Blood goes with the wall when it breaks: left behind, it would hang in the air where the
@@ -166,18 +174,15 @@ void GX_Wall::CreateBlood(const RaycastHit& hit) {
     for (int g = 0; g < groups; ++g) placeDecalPair(pick(bloodTexturesNames), hit, kBloodMinScale, kBloodMaxScale);
 }
 
-Sequence GX_Wall::DestroyAudioSource(Ref<Component> source, float after) {
-    co_await wait(after);
-    if (source) destroy(source.get());
-}
-
 void GX_Door::CreateBlood(const RaycastHit& hit) {
     const int n = Random::range(1, 5) + 2;
     for (int k = 0; k < n; ++k) {
         TemplateRef t = Resources::loadTemplate(pick(bloodTexturesNames));
         if (!t) continue;
         const Vec3 at = hit.point + Vec3(kDoorBloodOffset);
-        placeDecal(t, at, hit, Random::range(kDoorBloodMinScale, kDoorBloodMaxScale));
+        GameObject* decal = instantiate(t, at, decalRotation(hit));
+        if (!decal) continue;
+        placeDecal(decal, hit, Random::range(kDoorBloodMinScale, kDoorBloodMaxScale));
         log::info("Blood --> ({}, {}, {})", hit.point.x, hit.point.y, hit.point.z);
     }
 }

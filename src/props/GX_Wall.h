@@ -2,17 +2,20 @@
 // A breakable wall across the rig's path. Once the rig leaves the wall's stop the wall halts it,
 // facing the wall, until the player shoots it down. Hits below the break count plant nails
 // (the projectile's hit logic does that); a nail touching the wall cracks it and splashes blood
-// for every enemy part it pins. The hit that reaches the break count swaps the wall for a broken
-// copy whose pieces fly apart, removes the cracks, blood and nails, and lets the rig go on.
+// for every enemy part it pins (decals lent by the scene's WallDecals). The hit that reaches the
+// break count swaps the wall for a broken copy whose pieces fly apart, removes the cracks, blood
+// and nails, and lets the rig go on.
 //
 // Doors the rig passes are colliders named "door" with an animator; the rig opens them itself.
 // GX_Door only carries a blood splat that nothing in the game calls.
 
+#include "platform/audio/SpareAudioSources.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/sequence/Sequence.h"
 #include "props/GX_IntractableObject.h"
+#include "props/WallDecals.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 namespace rr {
 
 class GunMovement;
+class MeshRenderer;
 struct RaycastHit;
 
 class GX_Wall : public GX_IntractableObject {
@@ -36,7 +40,7 @@ public:
     // Inherited: positionIndex, the stop whose leaving the wall halts.
 
     // --- Runtime state ---
-    std::vector<Ref<GameObject>> objectsToDestroy; // cracks, blood and nails removed at the break
+    std::vector<Ref<GameObject>> objectsToDestroy; // the nails planted in it, removed at the break
     bool active = true;                // the wall stands
     Ref<GunMovement> movement;         // the active rig, cached while it stays active
     bool cameraFocused = false;        // the wall has halted the rig
@@ -70,12 +74,16 @@ public:
 private:
     GunMovement* activeRig();
     void Break();
+    // Makes sure the scene's decal store holds this wall's crack and blood templates.
+    void stockDecals();
     // Two decals of the template, at the hit point offset by -0.05 and +0.05 on every axis,
     // turned onto the hit normal, scaled on X and Y by one factor in [minScale, maxScale] and
     // spun about the normal.
     void placeDecalPair(const std::string& templateName, const RaycastHit& hit, float minScale, float maxScale);
     Sequence FadeBrokenPieces(Ref<GameObject> broken);
-    Sequence DestroyAudioSource(Ref<Component> source, float after);
+    SpareAudioSources crackSounds_; // the crack sounds' sources, kept for the next
+    Ref<WallDecals> decals_;        // the scene's kept decals; this wall's go back at the break
+    std::vector<MeshRenderer*> renderersKept_; // the broken copy's renderers, listed as it fades
 };
 
 class GX_Door : public Component {

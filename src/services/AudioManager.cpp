@@ -30,12 +30,7 @@ void AudioManager::Play(int id) {
 }
 
 AudioSource* AudioManager::playOnNewSource(const AudioClipRef& clip) {
-    if (!clip) return nullptr;
-    auto* source = gameObject()->addComponent<AudioSource>();
-    source->clip = clip;
-    source->play();
-    startSequence(DestroyAudiosourceAfterClip(clip->length(), Ref<AudioSource>(source)));
-    return source;
+    return separate_.play(*this, clip);
 }
 
 AudioSource* AudioManager::PlayInSeperateAudioSource(int id) { return playOnNewSource(GetAudio(id)); }
@@ -46,11 +41,6 @@ void AudioManager::PlayBaloonSound() {
         return;
     }
     playOnNewSource(balloonClips[static_cast<std::size_t>(Random::range(0, static_cast<int>(balloonClips.size())))]);
-}
-
-Sequence AudioManager::DestroyAudiosourceAfterClip(float time, Ref<AudioSource> source) {
-    co_await wait(time);
-    if (source) destroy(source.get());
 }
 
 RR_REGISTER_RECORD(SFX_Manager, t) { t.field("audios", &SFX_Manager::audios); }

@@ -2,6 +2,7 @@
 // Interface and event sounds played by number on one shared channel, on throw-away sources, and
 // balloon bursts from a list of their own.
 
+#include "platform/audio/SpareAudioSources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/scenefile/DataAsset.h"
@@ -38,13 +39,13 @@ public:
         if (AudioManager* audio = instance.get()) audio->Play(id);
     }
     AudioClipRef GetAudio(int id) const;
-    // Plays sound `id` on a new source that is destroyed after the clip's length.
+    // Plays sound `id` on a source of its own, free again after the clip's length.
     AudioSource* PlayInSeperateAudioSource(int id);
     void PlayBaloonSound();
-    Sequence DestroyAudiosourceAfterClip(float time, Ref<AudioSource> source);
 
 private:
     AudioSource* playOnNewSource(const AudioClipRef& clip);
+    SpareAudioSources separate_; // the sources of sounds played apart from the shared one
 };
 
 } // namespace rr

@@ -42,11 +42,14 @@ void PraiseText::awake() {
 }
 
 void PraiseText::onEnable() {
-    // One at a time: the newest replaces the one showing.
-    std::vector<PraiseText*> shown;
-    findObjectsOfType(shown);
-    for (PraiseText* other : shown)
-        if (other != this) other->gameObject()->setActive(false);
+    // One at a time: the newest replaces the one showing. The scene's objects are walked in
+    // place (a list of the texts would be made at every kill).
+    const std::vector<GameObject*>& objects = Runtime::get().allObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        GameObject* go = objects[i];
+        if (!go || go == gameObject() || !go->activeInHierarchy() || !go->alive() || go->isStaged()) continue;
+        if (go->getComponent<PraiseText>()) go->setActive(false);
+    }
 }
 
 void PraiseText::lateUpdate() {

@@ -1,5 +1,7 @@
 #include "fuzz/FuzzInputs.h"
 
+#include "app/Replay.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/save/SaveStore.h"
@@ -8,9 +10,11 @@
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/SceneManager.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "platform/window/Screen.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,10 +125,41 @@ void loadSave(std::string_view bytes) {
     SaveStore again(dir);
     if (again.loadInt("qzTarnwickCoins").valueOr(0) != 1) log::error("the save written after the input was not read back");
 }
+// A property every accepted input must keep, broken: the fuzzer only sees crashes, so this is one.
+[[noreturn]] void broken(const std::string& what, std::string_view input) {
+    std::fprintf(stderr, "broken: %s\n--- the input ---\n%.*s\n---\n", what.c_str(), static_cast<int>(input.size()), input.data());
+    std::abort();
+}
+
+void loadReplay(std::string_view bytes) {
+    Replay replay;
+    std::string error;
+    if (!Replay::parse(std::string(bytes), "fuzzed.replay", replay, error)) {
+        log::error("{}", error);
+        return;
+    }
+    // What --record would write of it reads back as the same replay.
+    const std::string written = replay.text();
+    Replay again;
+    if (!Replay::parse(written, "written.replay", again, error)) broken("the replay written back does not read: " + error, bytes);
+    if (again.text() != written) broken("the replay written back reads as another replay", bytes);
+    // Its input goes into a runtime as --replay feeds it, a frame for each frame with events
+    // (the frames between change nothing the player does).
+    ScratchRuntime scratch;
+    Screen::setSize(replay.screenWidth, replay.screenHeight);
+    ReplayPlayer player(std::move(replay));
+    std::uint64_t last = 0;
+    for (const ReplayEvent& e : player.replay().events) {
+        if (e.frame == last) continue;
+        last = e.frame;
+        scratch.runtime.tick(player.beforeFrame(e.frame));
+    }
+    scratch.runtime.quit();
+}
 } // namespace
 
 std::optional<InputKind> kindNamed(std::string_view name) {
-    for (InputKind k : {InputKind::Scene, InputKind::Template, InputKind::Data, InputKind::Save})
+    for (InputKind k : {InputKind::Scene, InputKind::Template, InputKind::Data, InputKind::Save, InputKind::Replay})
         if (name == nameOf(k)) return k;
     return std::nullopt;
 }
@@ -135,6 +170,7 @@ const char* nameOf(InputKind kind) {
     case InputKind::Template: return "template";
     case InputKind::Data: return "data";
     case InputKind::Save: return "save";
+    case InputKind::Replay: return "replay";
     }
     return "?";
 }
@@ -147,6 +183,7 @@ std::string loadInput(InputKind kind, std::string_view bytes) {
     case InputKind::Template: loadTemplate(bytes); break;
     case InputKind::Data: loadData(bytes); break;
     case InputKind::Save: loadSave(bytes); break;
+    case InputKind::Replay: loadReplay(bytes); break;
     }
     return collect(logs);
 }

@@ -14,6 +14,7 @@ enum class InputKind {
     Template, // a template file: instantiated into a scene
     Data,     // a data asset: read as every record type that has a folder under assets/data
     Save,     // the save file: read, written back and read again
+    Replay,   // a replay (--replay): read, written back and read again, its input played
 };
 
 std::optional<InputKind> kindNamed(std::string_view name);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #ifndef RR_FUZZ_KIND
-#error "RR_FUZZ_KIND names the loader (scene, template, data, save)"
+#error "RR_FUZZ_KIND names the loader (scene, template, data, save, replay)"
 #endif
 
 #define RR_STRINGIFY_INNER(x) #x

@@ -73,13 +73,13 @@ EFFECTS = {
 
 POOL = [  # (category, template, copies made at start)
     ("Bullet_1", "RopeProjectile", 24),
-    ("Hit_Particle", "HitParticle", 6),
-    ("Explosion_Particle", "ExplosionParticle", 3),
-    ("Explosion_Particle_pro", "ExplosionParticlePro", 2),
+    ("Hit_Particle", "HitParticle", 16),  # balloon bursts, 2 s each: level 9 pops 14 at once
+    ("Explosion_Particle", "ExplosionParticle", 8),  # barrel chains (levels 7, 24, 25, 27)
+    ("Explosion_Particle_pro", "ExplosionParticlePro", 8),
     ("SkeletonHit_Particle", "SkeletonHitParticle", 12),  # a hit every 0.2 s, each lasting 2 s
     ("SpecialPower_Effect", "SpecialPowerEffect", 2),
-    ("Power_Effect", "PowerEffect", 6),
-    ("Angry_Emote", "AngryEmote", 3),
+    ("Power_Effect", "PowerEffect", 20),  # level 5 has 17 showing at once
+    ("Angry_Emote", "AngryEmote", 8),  # levels 4 and 5: 7 at once
     ("Shocked_Emote", "ShockedEmote", 3),
     ("Nervous_Emote", "NervousEmote", 3),
     ("Good_Text", "GoodText", 2),

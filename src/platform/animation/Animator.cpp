@@ -181,9 +181,8 @@ void Animator::onDisable() {
 }
 
 void AnimatorSystem::frameUpdate(float dt) {
-    // Copy: a state-entered handler may enable or disable animators.
-    std::vector<Animator*> list = animators.items();
-    for (Animator* a : list)
+    stepping_.assign(animators.items().begin(), animators.items().end());
+    for (Animator* a : stepping_)
         if (a->alive() && a->isActiveAndEnabled()) a->step(dt);
 }
 

@@ -114,6 +114,11 @@ public:
     static AnimatorSystem* find() { return Runtime::exists() ? &get() : nullptr; }
     void frameUpdate(float dt) override;
     SlotList<Animator> animators;
+
+private:
+    // The animators of this frame, copied (a state-entered handler may enable or disable
+    // animators) into storage kept from frame to frame.
+    std::vector<Animator*> stepping_;
 };
 
 } // namespace rr

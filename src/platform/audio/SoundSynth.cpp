@@ -62,7 +62,8 @@ void render(const Voice& v, std::vector<float>& out) {
     float held = 0;
     for (int i = 0; i < count && first + i < static_cast<int>(out.size()); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(count);
-        float f = v.f0 * std::pow(v.f1 / v.f0, t);
+        // A glide from f0 to f1; most voices hold one pitch (pow(1, t) is 1 anyway).
+        float f = v.f1 == v.f0 ? v.f0 : v.f0 * std::pow(v.f1 / v.f0, t);
         if (v.vibrato > 0) f *= 1.0f + v.vibrato * std::sin(2 * kPi * v.vibratoRate * static_cast<float>(i) / kRate);
         phase += f / kRate;
         const float ph = static_cast<float>(phase - std::floor(phase));
@@ -289,13 +290,56 @@ std::map<std::string, AudioClipRef, std::less<>>& cache() {
     return true;
 }();
 
+// The background warm-up and what it made, taken into the cache by the first clip().
+struct WarmUp {
+    std::vector<AudioClipRef> clips;
+    BackgroundTask task; // last, so that at exit it is joined before the clips go
+};
+
+WarmUp& warmUpState() {
+    static WarmUp w;
+    return w;
+}
+
+// Every preset's clip, rendered over the machine's cores (each clip on its own: the presets are
+// read-only once made, so the threads share nothing else).
+std::vector<AudioClipRef> renderAll() {
+    std::vector<std::pair<const std::string*, const Preset*>> list;
+    for (const auto& [n, p] : presets()) list.emplace_back(&n, &p);
+    std::vector<AudioClipRef> clips(list.size());
+    parallelFor(static_cast<int>(list.size()), [&](int i) {
+        const auto& [n, p] = list[static_cast<std::size_t>(i)];
+        clips[static_cast<std::size_t>(i)] = renderPreset(*n, *p);
+    });
+    return clips;
+}
+
+void keepAll(std::vector<AudioClipRef>& clips) {
+    for (AudioClipRef& clip : clips) cache().emplace(clip->name, std::move(clip));
+    clips.clear();
+}
+
+void finishWarmUp() {
+    WarmUp& w = warmUpState();
+    if (!w.task.pending()) return;
+    w.task.wait();
+    keepAll(w.clips);
+}
+
 } // namespace
 
 AudioClipRef SoundSynth::clip(std::string_view name) {
+    finishWarmUp();
     auto& c = cache();
     if (auto it = c.find(name); it != c.end()) return it->second;
+    if (!presets().count(name)) return nullptr;
+    // The first level reads the sound manager's list, nearly every preset: the first clip asked
+    // for renders them all at once over the cores instead of one by one.
+    if (c.empty()) {
+        warmUp();
+        if (auto it = c.find(name); it != c.end()) return it->second;
+    }
     auto p = presets().find(name);
-    if (p == presets().end()) return nullptr;
     AudioClipRef clip = renderPreset(p->first, p->second);
     c.emplace(p->first, clip);
     return clip;
@@ -310,8 +354,19 @@ std::vector<std::string> SoundSynth::presetNames() {
 }
 
 void SoundSynth::warmUp() {
-    for (const auto& [n, p] : presets()) clip(n);
+    finishWarmUp();
+    std::vector<AudioClipRef> clips = renderAll();
+    keepAll(clips);
 }
+
+void SoundSynth::warmUpInBackground() {
+    WarmUp& w = warmUpState();
+    if (w.task.pending() || !cache().empty()) return;
+    (void)presets(); // made here, so the thread only reads the table
+    w.task = BackgroundTask([&w] { w.clips = renderAll(); });
+}
+
+const BackgroundTask& SoundSynth::warmUpTask() { return warmUpState().task; }
 
 bool FieldCodec<AudioClipRef>::read(AudioClipRef& out, const Json& j, LoadContext& ctx) {
     out.reset();

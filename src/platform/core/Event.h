@@ -5,6 +5,7 @@
 // Handlers bound to a component are skipped (and dropped) once the component is destroyed.
 
 #include "platform/core/Component.h"
+#include "platform/core/InlineFunction.h"
 
 #include <cstdint>
 #include <cstring>
@@ -17,9 +18,13 @@ template <class... Args>
 class Event {
 public:
     using Token = std::uint32_t;
+    // Handlers are kept inline (see InlineFunction): each call copies the handler it runs, and
+    // a bound operation (a component pointer and a member pointer) is too large for
+    // std::function to copy without allocating.
+    using Handler = InlineFunction<void(Args...), 48>;
 
     // Subscribes a free handler; returns a token for unsubscribe().
-    Token subscribe(std::function<void(Args...)> fn) { return push(std::move(fn), nullptr, {}); }
+    Token subscribe(Handler fn) { return push(std::move(fn), nullptr, {}); }
 
     // Subscribes a component's operation; remove() with the same pair unsubscribes it.
     template <class T>
@@ -87,8 +92,8 @@ private:
         alignas(8) unsigned char bytes[16] = {};
         bool operator==(const Key& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
     };
-    struct Handler {
-        std::function<void(Args...)> fn;
+    struct Entry {
+        Handler fn;
         Ref<Component> owner;
         const void* ownerRaw = nullptr;
         Key key;
@@ -97,8 +102,8 @@ private:
         bool live = true;
     };
     template <class T>
-    Token push(std::function<void(Args...)> fn, T* owner, Key key) {
-        Handler h;
+    Token push(Handler fn, T* owner, Key key) {
+        Entry h;
         h.fn = std::move(fn);
         if constexpr (std::is_base_of_v<Component, T>) {
             if (owner) {
@@ -112,16 +117,16 @@ private:
         handlers_.push_back(std::move(h));
         return h.token;
     }
-    Token push(std::function<void(Args...)> fn, std::nullptr_t, Key key) {
+    Token push(Handler fn, std::nullptr_t, Key key) {
         return push<Component>(std::move(fn), static_cast<Component*>(nullptr), key);
     }
     void compactIfIdle() {
         if (depth_ != 0 || !dirty_) return;
-        std::erase_if(handlers_, [](const Handler& h) { return !h.live; });
+        std::erase_if(handlers_, [](const Entry& h) { return !h.live; });
         dirty_ = false;
     }
 
-    std::vector<Handler> handlers_;
+    std::vector<Entry> handlers_;
     Token nextToken_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

@@ -362,8 +362,13 @@ void Runtime::destroyComponentNow(Component* c) {
 }
 
 void Runtime::destroyObjectTree(GameObject* root, bool runHooks) {
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{root};
+    std::vector<GameObject*> ownTree, ownStack;
+    const bool nested = walkingDestroyTree_;
+    std::vector<GameObject*>& tree = nested ? ownTree : destroyTree_;
+    std::vector<GameObject*>& stack = nested ? ownStack : destroyStack_;
+    walkingDestroyTree_ = true;
+    tree.clear();
+    stack.assign(1, root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -417,6 +422,8 @@ void Runtime::destroyObjectTree(GameObject* root, bool runHooks) {
         go->transform_->children_.clear();
         delete go;
     }
+    tree.clear();
+    walkingDestroyTree_ = nested;
 }
 
 void Runtime::unloadScene(Scene& scene) {

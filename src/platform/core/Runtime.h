@@ -196,6 +196,10 @@ private:
         double dueTime;
     };
     std::vector<PendingDestroy> pendingDestroy_;
+    // destroyObjectTree's walk, kept from one destroy to the next; a destroy from inside one
+    // (a hook destroying at once) walks in storage of its own.
+    std::vector<GameObject*> destroyTree_, destroyStack_;
+    bool walkingDestroyTree_ = false;
     std::function<void()> pendingSceneChange_;
     std::unique_ptr<SequenceScheduler> sequences_;
     std::unique_ptr<TweenEngine> tweens_;

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/ChainLinkRenderer.h"
@@ -96,6 +97,8 @@ struct MeshGpu {
     std::weak_ptr<Mesh> mesh;
     std::uint32_t version = 0;
     GLuint vao = 0, vbo = 0, ebo = 0;
+    // Around the vertices as uploaded (the mesh's own bounds may be stale after an edit).
+    BoundingSphere sphere;
 };
 
 struct TextureGpu {
@@ -112,7 +115,8 @@ struct DrawItem {
     const Texture* texture;
     TextureRef textureRef;
     ShaderKind shader;
-    bool castShadows;
+    bool castShadows; // and inside the shadow map's volume
+    bool inView;      // inside the camera's volume
     float sortDepth;
     InstanceData data;
 };
@@ -177,6 +181,12 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        Vec3 lo(kInfinity), hi(-kInfinity);
+        for (const Vertex& v : m->vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        g.sphere = BoundingSphere::around(lo, hi);
         return g;
     }
 
@@ -188,7 +198,17 @@ struct GlRenderer::Impl {
         g.version = t->version();
         glBindTexture(GL_TEXTURE_2D, g.id);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Smooth textures sample the mipmaps; pixel-art ones read the image itself.
+        int levels = 0;
+        if (t->smooth) {
+            const auto& mipmaps = t->mipmaps();
+            for (const auto& level : mipmaps) {
+                ++levels;
+                glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, mipmapSize(t->width, levels), mipmapSize(t->height, levels), 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            }
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->smooth ? GL_LINEAR : GL_NEAREST);
         const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -228,8 +248,17 @@ struct GlRenderer::Impl {
     }
 
     // --- scene collection ----------------------------------------------------------------------
-    void collect(const Camera& cam) {
+    // The camera's items and the shadow casters, each marked with where it is seen; what neither
+    // the camera nor the shadow map (`shadowVolume`, null without shadows) can see is left out.
+    void collect(const Camera& cam, const Frustum& view, const Frustum* shadowVolume) {
         items.clear();
+        // Keeps `it` when the camera or the shadow map sees it.
+        const auto place = [&](DrawItem& it, const Mat4& model) {
+            const BoundingSphere s = meshGpu(it.meshRef).sphere.transformed(model);
+            it.inView = view.mayContain(s);
+            it.castShadows = it.castShadows && shadowVolume && shadowVolume->mayContain(s);
+            return it.inView || it.castShadows;
+        };
         RenderWorld& world = RenderWorld::get();
         const Vec3 camPos = cam.transform()->position();
         const Vec3 camFwd = cam.transform()->forward();
@@ -259,7 +288,7 @@ struct GlRenderer::Impl {
                 const float gloss = std::max(0.001f, mat->glossiness);
                 setVec(it.data.extra, mat->emission.r * mat->emission.a, mat->emission.g * mat->emission.a,
                        mat->emission.b * mat->emission.a, r->receiveShadows ? gloss : -gloss);
-                items.push_back(std::move(it));
+                if (place(it, m)) items.push_back(std::move(it));
             }
         }
         // Chains: one lit instance per link, along their ropes.
@@ -290,7 +319,7 @@ struct GlRenderer::Impl {
                        mat->mainTextureOffset.y);
                 setVec(it.data.extra, mat->emission.r * mat->emission.a, mat->emission.g * mat->emission.a,
                        mat->emission.b * mat->emission.a, std::max(0.001f, mat->glossiness));
-                items.push_back(std::move(it));
+                if (place(it, m)) items.push_back(std::move(it));
             }
         }
         // Mesh particles join the lit instances (confetti, debris).
@@ -316,11 +345,14 @@ struct GlRenderer::Impl {
                 setVec(it.data.color, c.r, c.g, c.b, c.a);
                 setVec(it.data.uvst, 1, 1, 0, 0);
                 setVec(it.data.extra, 0, 0, 0, -0.3f);
-                items.push_back(std::move(it));
+                if (place(it, m)) items.push_back(std::move(it));
             }
         }
-        // Opaque first, grouped so equal keys sit together; transparent back to front.
-        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        // Opaque first, grouped so equal keys sit together; transparent back to front. Within a
+        // key the casters seen only by the shadow map come first, then those the camera sees too,
+        // then what the camera alone sees: each pass then draws a key in one run.
+        const auto seen = [](const DrawItem& it) { return it.inView ? (it.castShadows ? 1 : 2) : 0; };
+        std::stable_sort(items.begin(), items.end(), [&seen](const DrawItem& a, const DrawItem& b) {
             const bool ta = a.shader == ShaderKind::Transparent || a.shader == ShaderKind::Additive;
             const bool tb = b.shader == ShaderKind::Transparent || b.shader == ShaderKind::Additive;
             if (ta != tb) return !ta;
@@ -328,7 +360,8 @@ struct GlRenderer::Impl {
             if (a.shader != b.shader) return a.shader < b.shader;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-            return a.texture < b.texture;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            return seen(a) < seen(b);
         });
         instances.clear();
         instances.reserve(items.size());
@@ -369,7 +402,8 @@ struct GlRenderer::Impl {
     }
 
     // --- passes --------------------------------------------------------------------------------
-    void shadowPass(const Camera& cam, const Light& sun) {
+    // The sun's view-projection for the shadow map around what `cam` looks at.
+    Mat4 sunViewProjection(const Camera& cam, const Light& sun) const {
         const RenderSettings& rs = RenderSettings::current();
         const Vec3 lightDir = math::normalized(sun.transform()->forward());
         const float radius = rs.shadowDistance * 0.6f;
@@ -384,8 +418,11 @@ struct GlRenderer::Impl {
         const Vec2 off = (glm::round(texel) - texel) / half;
         proj[3][0] += off.x;
         proj[3][1] += off.y;
-        lightViewProj = proj * view;
+        return proj * view;
+    }
 
+    // Draws the shadow casters into the map seen through `lightViewProj`.
+    void shadowPass() {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -440,7 +477,7 @@ struct GlRenderer::Impl {
         drawRuns(0, items.size(),
                  [transparent](const DrawItem& it) {
                      const bool t = it.shader == ShaderKind::Transparent || it.shader == ShaderKind::Additive;
-                     return t == transparent;
+                     return it.inView && t == transparent;
                  },
                  [&](const DrawItem& it) {
                      if (first || it.shader != lastShader) {
@@ -728,9 +765,11 @@ void GlRenderer::render(int width, int height) {
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
         }
-        d.collect(*cam);
         d.shadowsOn = sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0;
-        if (d.shadowsOn) d.shadowPass(*cam, *sun);
+        if (d.shadowsOn) d.lightViewProj = d.sunViewProjection(*cam, *sun);
+        const Frustum shadowVolume = Frustum::fromViewProjection(d.lightViewProj);
+        d.collect(*cam, Frustum::fromViewProjection(cam->viewProjectionMatrix()), d.shadowsOn ? &shadowVolume : nullptr);
+        if (d.shadowsOn) d.shadowPass();
         d.meshPass(*cam, false);
         for (Canvas* c : canvases)
             if (c->drawsInCamera() && (c->renderMode == RenderMode::WorldSpace ? cam == Camera::main() : c->camera() == cam))
@@ -744,6 +783,8 @@ void GlRenderer::render(int width, int height) {
     glBindVertexArray(0);
     d.drewFrame = true;
 }
+
+void GlRenderer::finish() { glFinish(); }
 
 void GlRenderer::setDebugLines(std::vector<DebugLine> lines) { impl_->debugLines = std::move(lines); }
 

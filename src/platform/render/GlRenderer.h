@@ -38,6 +38,8 @@ public:
     bool init(bool gles, std::string& error);
     // Draws the live scene into the default framebuffer of `width` x `height` pixels.
     void render(int width, int height);
+    // Waits until the GPU has drawn everything asked of it.
+    void finish();
     // The framebuffer as RGBA rows from the top; false when nothing has been drawn yet.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     const RenderStats& stats() const { return stats_; }

@@ -12,18 +12,28 @@ namespace {
 // it, or the triangles for a static one).
 std::shared_ptr<const MeshData> renderedMesh(const GameObject& go) {
     const MeshRenderer* r = go.getComponent<MeshRenderer>();
-    if (!r || !r->mesh || r->mesh->vertices.empty()) return nullptr;
-    auto data = std::make_shared<MeshData>();
-    data->vertices.reserve(r->mesh->vertices.size());
-    for (const Vertex& v : r->mesh->vertices) data->vertices.push_back(v.position);
-    data->triangles = r->mesh->indices;
-    return data;
+    return r ? r->collisionMesh() : nullptr;
 }
 [[maybe_unused]] const bool kRenderedMeshesForColliders = [] {
     MeshCollider::setMeshProvider(renderedMesh);
     return true;
 }();
 } // namespace
+
+std::shared_ptr<const MeshData> MeshRenderer::collisionMesh() const {
+    if (!mesh || mesh->vertices.empty()) return nullptr;
+    const bool same = !collisionMeshOf_.owner_before(mesh) && !mesh.owner_before(collisionMeshOf_) &&
+                      !collisionMeshOf_.expired() && collisionMeshVersion_ == mesh->version();
+    if (same && collisionMesh_) return collisionMesh_;
+    auto data = std::make_shared<MeshData>();
+    data->vertices.reserve(mesh->vertices.size());
+    for (const Vertex& v : mesh->vertices) data->vertices.push_back(v.position);
+    data->triangles = mesh->indices;
+    collisionMesh_ = std::move(data);
+    collisionMeshOf_ = mesh;
+    collisionMeshVersion_ = mesh->version();
+    return collisionMesh_;
+}
 
 Material* MeshRenderer::material() {
     if (materials.empty() || !materials[0]) return nullptr;

@@ -4,8 +4,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Mesh.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rr {
@@ -37,10 +40,18 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // The mesh's positions and triangles, for a mesh collider that takes the mesh its object
+    // draws. Kept while the mesh stays the same one and unchanged: a scaled collider asks for
+    // it again at every change of scale. nullptr without a mesh or vertices.
+    std::shared_ptr<const MeshData> collisionMesh() const;
+
 private:
     friend class RenderWorld;
     int worldSlot_ = -1;
     std::vector<bool> owned_;
+    mutable std::shared_ptr<const MeshData> collisionMesh_;
+    mutable std::weak_ptr<const Mesh> collisionMeshOf_;
+    mutable std::uint32_t collisionMeshVersion_ = 0;
 };
 
 } // namespace rr

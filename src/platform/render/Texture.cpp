@@ -34,6 +34,39 @@ void Texture::setPixel(int x, int y, const Color& c) {
     p[3] = b(c.a);
 }
 
+const std::vector<std::vector<std::uint8_t>>& Texture::mipmaps() {
+    if (mipmapsVersion_ == version_) return mipmaps_;
+    mipmaps_.clear();
+    mipmapsVersion_ = version_;
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return mipmaps_;
+    const std::vector<std::uint8_t>* above = &pixels;
+    for (int level = 1, w = width, h = height; w > 1 || h > 1; ++level) {
+        const int nw = mipmapSize(width, level), nh = mipmapSize(height, level);
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4);
+        const std::uint8_t* src = above->data();
+        for (int y = 0; y < nh; ++y) {
+            // Two source rows and columns per pixel; a side of one pixel (or an odd last one)
+            // repeats its edge.
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const auto at = [&](int px, int py) {
+                    return src + (static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)) * 4;
+                };
+                const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+                std::uint8_t* o = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4];
+                for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        mipmaps_.push_back(std::move(out));
+        above = &mipmaps_.back();
+        w = nw;
+        h = nh;
+    }
+    return mipmaps_;
+}
+
 namespace {
 
 using Painter = std::function<Color(float u, float v)>;
@@ -333,11 +366,16 @@ std::shared_ptr<Texture> loadPng(std::string_view name) {
     const auto path = Assets::resolve("textures/" + std::string(name) + ".png");
     if (!path) return nullptr;
     int w = 0, h = 0, n = 0;
-    stbi_set_flip_vertically_on_load(1);
+    // The file's rows run top to bottom and a texture's bottom to top: flipped here rather than
+    // through stb's flip switch, which stays set for every later stbi_load in the process
+    // (a screenshot read back in the tests came out upside down).
     unsigned char* data = stbi_load(path->string().c_str(), &w, &h, &n, 4);
     if (!data) return nullptr;
     auto t = std::make_shared<Texture>(std::string(name), w, h);
-    std::copy(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, t->pixels.begin());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy(data + static_cast<std::size_t>(h - 1 - y) * row, data + static_cast<std::size_t>(h - y) * row,
+                  t->pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
     stbi_image_free(data);
     return t;
 }

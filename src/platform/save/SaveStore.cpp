@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
 
@@ -29,6 +30,14 @@ using Json = nlohmann::json;
 struct SaveStore::Cache {
     Json values = Json::object(); // key -> {"type": ..., "value": ...}
     bool loaded = false;
+    // The file's text and its writer, kept from save to save: the game saves in the middle of
+    // play (coins, progress), and a save must not cost the frame new memory once warmed up.
+    std::string text;
+    nlohmann::detail::serializer<Json> writer{
+        std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(text), ' '};
+    std::string path;    // the save file, and the temporary file a save is written to first
+    std::string tmpPath;
+    std::string probePath; // fileExists' path
 };
 
 namespace {
@@ -40,6 +49,16 @@ fs::path g_configuredDir;
 RR_RESET_ON_NEW_RUNTIME {
     g_store.reset();
     g_configuredDir.clear();
+}
+
+// The entry of a key already saved with that type, else nullptr.
+Json* entryOfType(Json& values, std::string_view key, const char* type) {
+    auto it = values.find(key);
+    if (it == values.end() || !it->is_object()) return nullptr;
+    auto t = it->find("type");
+    if (t == it->end() || !t->is_string() || t->get_ref<const std::string&>() != type) return nullptr;
+    auto v = it->find("value");
+    return v == it->end() ? nullptr : &*v;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -229,12 +248,16 @@ void SaveStore::ensureLoaded() {
 }
 
 void SaveStore::writeFile() {
-    std::error_code ec;
-    fs::create_directories(directory_, ec);
-    const fs::path path = filePath();
-    fs::path tmp = path;
-    tmp += ".tmp";
-    const std::string data = cache_->values.dump(1);
+    Cache& cache = *cache_;
+    if (cache.path.empty()) {
+        cache.path = filePath().string();
+        cache.tmpPath = cache.path + ".tmp";
+    }
+    const std::string& path = cache.path;
+    const std::string& tmp = cache.tmpPath;
+    cache.text.clear();
+    cache.writer.dump(cache.values, true, false, 1);
+    const std::string& data = cache.text;
 
     // Reported once until a save succeeds again: a read-only or full disk must not flood the log
     // with one line per save while play goes on.
@@ -246,13 +269,19 @@ void SaveStore::writeFile() {
     // The temporary name is fresh every time and never followed through a symlink: whatever
     // sits at that name (a link placed there, a file left by a crash) is removed, and the new
     // file is created exclusively, so a save can only ever write a file of its own.
+    // The directory is made when it is not there (the first save, or the folder removed
+    // meanwhile); asking the file system first spares the path walk of every later save.
+    if (::access(directory_.c_str(), F_OK) != 0) {
+        std::error_code ec;
+        fs::create_directories(directory_, ec);
+    }
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
-        fail("save file " + tmp.string() + " could not be replaced: " + std::strerror(errno));
+        fail("save file " + tmp + " could not be replaced: " + std::strerror(errno));
         return;
     }
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        fail("save file " + tmp.string() + " could not be written: " + std::strerror(errno));
+        fail("save file " + tmp + " could not be written: " + std::strerror(errno));
         return;
     }
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
@@ -260,12 +289,12 @@ void SaveStore::writeFile() {
     ::close(fd);
     if (!written) {
         ::unlink(tmp.c_str());
-        fail("save file " + tmp.string() + " could not be written: " + std::strerror(writeErrno));
+        fail("save file " + tmp + " could not be written: " + std::strerror(writeErrno));
         return;
     }
     if (beforeRename_ && !beforeRename_()) return; // simulated crash
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        fail("save file " + tmp.string() + " could not replace " + path.string() + ": " + std::strerror(errno));
+        fail("save file " + tmp + " could not replace " + path + ": " + std::strerror(errno));
         return;
     }
     syncDirectory(directory_);
@@ -274,21 +303,41 @@ void SaveStore::writeFile() {
 
 void SaveStore::save(std::string_view key, int value) {
     ensureLoaded();
+    if (Json* v = entryOfType(cache_->values, key, "int")) {
+        *v = value;
+        writeFile();
+        return;
+    }
     cache_->values[std::string(key)] = {{"type", "int"}, {"value", value}};
     writeFile();
 }
 void SaveStore::save(std::string_view key, float value) {
     ensureLoaded();
+    if (Json* v = entryOfType(cache_->values, key, "float")) {
+        *v = value;
+        writeFile();
+        return;
+    }
     cache_->values[std::string(key)] = {{"type", "float"}, {"value", value}};
     writeFile();
 }
 void SaveStore::save(std::string_view key, bool value) {
     ensureLoaded();
+    if (Json* v = entryOfType(cache_->values, key, "bool")) {
+        *v = value;
+        writeFile();
+        return;
+    }
     cache_->values[std::string(key)] = {{"type", "bool"}, {"value", value}};
     writeFile();
 }
 void SaveStore::save(std::string_view key, const std::string& value) {
     ensureLoaded();
+    if (Json* v = entryOfType(cache_->values, key, "string"); v && v->is_string()) {
+        v->get_ref<std::string&>() = value;
+        writeFile();
+        return;
+    }
     cache_->values[std::string(key)] = {{"type", "string"}, {"value", value}};
     writeFile();
 }
@@ -304,13 +353,14 @@ template <class T>
 SaveValue<T> SaveStore::loadTyped(std::string_view key, const char* type) {
     ensureLoaded();
     SaveValue<T> out;
-    auto it = cache_->values.find(std::string(key));
+    auto it = cache_->values.find(key);
     if (it == cache_->values.end()) return out;
-    if ((*it)["type"] != type) {
+    const Json* found = entryOfType(cache_->values, key, type);
+    if (!found) {
         out.error = SaveError::WrongType;
         return out;
     }
-    const Json& v = (*it)["value"];
+    const Json& v = *found;
     bool fits = false;
     if constexpr (std::is_same_v<T, IntBoolMap>) fits = strictMap(v, &out.value);
     else if constexpr (std::is_same_v<T, int>) fits = strictInt(v, out.value);
@@ -336,15 +386,20 @@ SaveValue<IntBoolMap> SaveStore::loadIntBoolMap(std::string_view key) {
 
 bool SaveStore::keyExists(std::string_view key) {
     ensureLoaded();
-    return cache_->values.contains(std::string(key));
+    return cache_->values.contains(key);
 }
 
 bool SaveStore::fileExists(std::string_view fileName) const {
     if (fileName.empty() || fileName.find('/') != std::string_view::npos ||
         fileName.find('\\') != std::string_view::npos || fileName == "." || fileName == "..")
         return false;
-    std::error_code ec;
-    return fs::is_regular_file(directory_ / fs::path(std::string(fileName)), ec);
+    // Asked in play (the power bar, the profile check): the path is built in kept storage.
+    std::string& path = cache_->probePath;
+    path.assign(directory_.native());
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    path.append(fileName);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void SaveStore::deleteKey(std::string_view key) {

@@ -27,9 +27,13 @@ std::uint32_t TweenEngine::allocate() {
     }
     Data& d = slots_[index];
     const std::uint32_t gen = d.generation;
+    // The item list's storage stays with the slot (release emptied it).
+    std::vector<SeqItem> items = std::move(d.items);
     d = Data{};
     d.generation = gen;
     d.alive = true;
+    d.items = std::move(items);
+    d.items.clear();
     return index;
 }
 
@@ -38,15 +42,16 @@ void TweenEngine::release(std::uint32_t index) {
     if (!d.alive) return;
     d.alive = false;
     ++d.generation;
-    const auto items = std::move(d.items);
-    d.items.clear();
     d.drive = nullptr;
     d.channel = Channel::None;
     d.transform = nullptr;
     d.onComplete = d.onStepComplete = d.onUpdate = nullptr;
     free_.push_back(index);
-    for (const auto& it : items)
+    // The item list keeps its storage for the slot's next sequence; releasing a child touches
+    // only the child's slot.
+    for (const auto& it : d.items)
         if (it.child != UINT32_MAX) release(it.child);
+    d.items.clear();
 }
 
 TweenEngine::Data* TweenEngine::lookup(const TweenHandle& h) {
@@ -70,7 +75,7 @@ TweenEngine::Data& TweenEngine::begin(Object* target, float duration, std::uint3
     return d;
 }
 
-TweenHandle TweenEngine::create(Object* target, float duration, std::function<void(bool, float)> drive) {
+TweenHandle TweenEngine::create(Object* target, float duration, TweenDrive drive) {
     std::uint32_t index = 0;
     Data& d = begin(target, duration, index);
     d.drive = std::move(drive);
@@ -232,7 +237,7 @@ void TweenEngine::finish(std::uint32_t index, bool complete, bool callbacks) {
         applyAt(slots_[index], totalDuration(slots_[index].duration, loops));
         if (!slots_[index].alive || slots_[index].generation != gen) return;
     }
-    auto onComplete = callbacks ? std::move(slots_[index].onComplete) : std::function<void()>();
+    auto onComplete = callbacks ? std::move(slots_[index].onComplete) : TweenCallback();
     release(index);
     if (onComplete) onComplete();
 }
@@ -376,15 +381,15 @@ TweenHandle& TweenHandle::setUnscaled(bool unscaled) {
     if (auto* d = TweenEngine::current().lookup(*this)) d->unscaled = unscaled;
     return *this;
 }
-TweenHandle& TweenHandle::onComplete(std::function<void()> fn) {
+TweenHandle& TweenHandle::onComplete(TweenCallback fn) {
     if (auto* d = TweenEngine::current().lookup(*this)) d->onComplete = std::move(fn);
     return *this;
 }
-TweenHandle& TweenHandle::onStepComplete(std::function<void()> fn) {
+TweenHandle& TweenHandle::onStepComplete(TweenCallback fn) {
     if (auto* d = TweenEngine::current().lookup(*this)) d->onStepComplete = std::move(fn);
     return *this;
 }
-TweenHandle& TweenHandle::onUpdate(std::function<void()> fn) {
+TweenHandle& TweenHandle::onUpdate(TweenCallback fn) {
     if (auto* d = TweenEngine::current().lookup(*this)) d->onUpdate = std::move(fn);
     return *this;
 }
@@ -459,7 +464,7 @@ TweenSequence& TweenSequence::appendInterval(float seconds) {
     return *this;
 }
 
-TweenSequence& TweenSequence::insertCallback(float atTime, std::function<void()> fn) {
+TweenSequence& TweenSequence::insertCallback(float atTime, TweenCallback fn) {
     if (auto* seq = TweenEngine::current().lookup(handle_)) {
         seq->items.push_back({UINT32_MAX, atTime, std::move(fn)});
         seq->duration = std::max(seq->duration, atTime);
@@ -467,7 +472,7 @@ TweenSequence& TweenSequence::insertCallback(float atTime, std::function<void()>
     return *this;
 }
 
-TweenSequence& TweenSequence::appendCallback(std::function<void()> fn) {
+TweenSequence& TweenSequence::appendCallback(TweenCallback fn) {
     auto* seq = TweenEngine::current().lookup(handle_);
     if (!seq) return *this;
     return insertCallback(seq->duration, std::move(fn));
@@ -499,7 +504,7 @@ TweenHandle localRotate(Transform* t, const Quat& end, float duration) {
 TweenHandle scale(Transform* t, const Vec3& end, float duration) {
     return TweenEngine::current().createTransform(t, TweenEngine::Channel::LocalScale, end, Quat(1, 0, 0, 0), duration);
 }
-TweenHandle delayedCall(Object* target, float delay, std::function<void()> fn) {
+TweenHandle delayedCall(Object* target, float delay, TweenCallback fn) {
     return TweenEngine::current().create(target, delay, [](bool, float) {}).setEase(Ease::Linear).onComplete(std::move(fn));
 }
 TweenSequence sequence(Object* target) { return TweenEngine::current().createSequence(target); }

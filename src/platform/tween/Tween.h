@@ -9,6 +9,7 @@
 // Every tween names a target object; when the target is destroyed the tween ends quietly
 // (no callbacks), so setters may safely capture the component that started them.
 
+#include "platform/core/InlineFunction.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
@@ -27,6 +28,11 @@ constexpr int kNoTweenId = INT32_MIN;
 
 class TweenEngine;
 
+// A tween's callbacks and value drivers are kept in the tween itself: tweens are started all
+// through play (coins, bars, fades), and closures in std::function would be allocated.
+using TweenCallback = InlineFunction<void(), 48>;
+using TweenDrive = InlineFunction<void(bool, float), 64>;
+
 // A weak handle to a tween; every call is ignored once the tween has ended.
 class TweenHandle {
 public:
@@ -39,9 +45,9 @@ public:
     TweenHandle& setDelay(float seconds);
     // Runs on unscaled time (menus while paused).
     TweenHandle& setUnscaled(bool unscaled = true);
-    TweenHandle& onComplete(std::function<void()> fn);
-    TweenHandle& onStepComplete(std::function<void()> fn);
-    TweenHandle& onUpdate(std::function<void()> fn);
+    TweenHandle& onComplete(TweenCallback fn);
+    TweenHandle& onStepComplete(TweenCallback fn);
+    TweenHandle& onUpdate(TweenCallback fn);
 
     bool isActive() const;
     bool isPlaying() const;
@@ -74,8 +80,8 @@ public:
     // Adds at an absolute time in the sequence.
     TweenSequence& insert(float atTime, TweenHandle t);
     TweenSequence& appendInterval(float seconds);
-    TweenSequence& appendCallback(std::function<void()> fn);
-    TweenSequence& insertCallback(float atTime, std::function<void()> fn);
+    TweenSequence& appendCallback(TweenCallback fn);
+    TweenSequence& insertCallback(float atTime, TweenCallback fn);
     TweenHandle handle() const { return handle_; }
     operator TweenHandle() const { return handle_; }
 
@@ -92,7 +98,7 @@ public:
         handle_.setUnscaled(u);
         return *this;
     }
-    TweenSequence& onComplete(std::function<void()> fn) {
+    TweenSequence& onComplete(TweenCallback fn) {
         handle_.onComplete(std::move(fn));
         return *this;
     }
@@ -112,7 +118,7 @@ public:
 
     // `drive(capture, p)`: with capture true read the start value; otherwise apply progress p
     // (eased, may overshoot 0..1; p + k for the k-th incremental loop).
-    TweenHandle create(Object* target, float duration, std::function<void(bool capture, float p)> drive);
+    TweenHandle create(Object* target, float duration, TweenDrive drive);
     // The transform tweens, kept inline in the tween rather than in a closure: the gun's recoil
     // and bob and every scale-in make one in play, and a closure that size would be allocated.
     enum class Channel : std::uint8_t { None, Position, LocalPosition, LocalPositionX, LocalPositionY, LocalPositionZ, Rotation, LocalRotation, LocalScale };
@@ -138,7 +144,7 @@ private:
     struct SeqItem {
         std::uint32_t child = UINT32_MAX; // tween index, or UINT32_MAX for a callback
         float start = 0;
-        std::function<void()> callback;
+        TweenCallback callback;
     };
     struct Data {
         std::uint32_t generation = 1;
@@ -159,12 +165,12 @@ private:
         bool inSequence = false;
         bool isSequence = false;
         int lastLoop = 0;
-        std::function<void(bool, float)> drive;
+        TweenDrive drive;
         Channel channel = Channel::None; // when set, drives `transform` instead of `drive`
         Transform* transform = nullptr;  // the target too, so it is never used once destroyed
         Vec3 startVector{0}, endVector{0};
         Quat startRotation{1, 0, 0, 0}, endRotation{1, 0, 0, 0};
-        std::function<void()> onComplete, onStepComplete, onUpdate;
+        TweenCallback onComplete, onStepComplete, onUpdate;
         std::vector<SeqItem> items;
         float seqLastStart = 0;
         float seqCallbackCursor = -1; // last sequence time whose callbacks ran
@@ -232,7 +238,7 @@ TweenHandle localRotate(Transform* t, const Quat& end, float duration);
 TweenHandle scale(Transform* t, const Vec3& end, float duration);
 inline TweenHandle scale(Transform* t, float end, float duration) { return scale(t, Vec3(end), duration); }
 // Calls `fn` after `delay` seconds (a tween with no value).
-TweenHandle delayedCall(Object* target, float delay, std::function<void()> fn);
+TweenHandle delayedCall(Object* target, float delay, TweenCallback fn);
 
 TweenSequence sequence(Object* target = nullptr);
 

@@ -4,6 +4,7 @@
 // The fonts come from Debian's fonts-dejavu-core (or $RAGDOLL_RAILS_FONT_DIR).
 
 #include "platform/core/Math.h"
+#include "platform/core/Parallel.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,9 +32,29 @@ public:
     static constexpr float kFieldPerPixel = 16.0f / 255.0f;
     static constexpr int kAtlasSize = 1024;
 
-    // The font of that style, loaded on first use; nullptr (logged once) when no file is found.
-    static Font* get(FontStyle style);
+    // The printable ASCII characters, which a font loaded on first use has baked already.
+    static constexpr std::string_view kAscii =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
+    // The font of that style, loaded on first use (with kAscii baked); nullptr (logged once)
+    // when no file is found.
+    static Font* get(FontStyle style);
+    // The window build's start: reads both styles and bakes their ASCII on threads of their own
+    // while the window opens, so no text of the first frame waits for glyphs (the same atlas as
+    // a load on first use); the first get() of a style waits for its task. The browser build,
+    // without threads, bakes none there: its first frame bakes only the glyphs it shows
+    // (prepare() and glyph()) and, after it, prepare(kAscii) the rest.
+    static void loadInBackground();
+    // The background load's figures for one style (nothing ran when it was never started).
+    static const BackgroundTask& loadTask(FontStyle style);
+    // A font of that style of its own, read from the first file that loads, not the shared
+    // one, with kAscii baked or none; nullptr when no file loads (nothing logged, so it can
+    // run on any thread).
+    static std::unique_ptr<Font> open(FontStyle style, bool bakeAscii = true);
+
+    // Bakes the glyphs of `utf8` not baked yet, several at once on the machine's cores, placed
+    // in the order they first appear (as glyph() one by one would place them).
+    void prepare(std::string_view utf8);
     const Glyph& glyph(std::uint32_t codepoint);
     float kerning(std::uint32_t a, std::uint32_t b) const;
     float ascent() const { return ascent_; }   // at the base size
@@ -50,9 +71,23 @@ public:
     ~Font();
 
 private:
+    // A glyph's distance field before it has a place in the atlas.
+    struct Field {
+        float advance = 0;
+        int width = 0, height = 0, xoff = 0, yoff = 0;
+        std::vector<std::uint8_t> pixels; // rows top to bottom; empty for a glyph with no shape
+    };
+    struct Slot;
+    static Slot& slot(FontStyle style);
+
     Font() = default;
     bool load(const std::string& path);
-    Glyph bake(std::uint32_t codepoint);
+    // Renders the field (reads the font only, so several glyphs render at once).
+    Field render(std::uint32_t codepoint) const;
+    // Gives the field its place in the atlas.
+    Glyph place(const Field& field);
+    // Keeps a baked glyph; one the font lacks is kept as its "?".
+    const Glyph& keep(std::uint32_t codepoint, Glyph g);
 
     std::vector<unsigned char> file_;
     struct Info;

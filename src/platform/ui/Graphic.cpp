@@ -166,6 +166,8 @@ const Text::Layout& Text::layout(const UiRect& rect) {
     l.bestFit = bestFit;
     l.minSize = minSize;
     l.lineSpacing = lineSpacing;
+    // The glyphs the layout measures, baked together.
+    if (Font* font = Font::get(fontStyle)) font->prepare(text);
     l.size = fittedSize(rect);
     l.lines = wrapLines(l.size, rect.width);
     l.widths.clear();

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -24,10 +26,10 @@ float sdSegment(Vec2 p, Vec2 a, Vec2 b, float w) {
     return glm::length(pa - ba * h) - w;
 }
 // Any simple polygon (convex or not): distance to the edges, signed by the even-odd rule.
-float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
+float sdPolygon(Vec2 p, const Vec2* v, std::size_t n) {
     float d = glm::dot(p - v[0], p - v[0]);
     float s = 1.0f;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
         const Vec2 e = v[j] - v[i], w = p - v[i];
         const Vec2 b = w - e * math::clamp01(glm::dot(w, e) / glm::dot(e, e));
         d = std::min(d, glm::dot(b, b));
@@ -36,14 +38,27 @@ float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
     }
     return s * std::sqrt(d);
 }
-std::vector<Vec2> starPoints(Vec2 c, float outer, float inner, int points, float rotation = 0) {
-    std::vector<Vec2> v;
-    for (int i = 0; i < points * 2; ++i) {
+// The painters run once per pixel: their polygons are lists on the stack, never on the heap.
+float sdPolygon(Vec2 p, std::initializer_list<Vec2> v) { return sdPolygon(p, v.begin(), v.size()); }
+template <std::size_t N>
+float sdPolygon(Vec2 p, const Vec2 (&v)[N]) {
+    return sdPolygon(p, v, N);
+}
+struct StarPoints {
+    static constexpr int kMostPoints = 8;
+    std::array<Vec2, 2 * kMostPoints> v;
+    int count = 0;
+};
+float sdPolygon(Vec2 p, const StarPoints& star) { return sdPolygon(p, star.v.data(), static_cast<std::size_t>(star.count)); }
+StarPoints starPoints(Vec2 c, float outer, float inner, int points, float rotation = 0) {
+    StarPoints out;
+    out.count = 2 * std::min(points, StarPoints::kMostPoints);
+    for (int i = 0; i < out.count; ++i) {
         const float a = rotation + kPi * 0.5f + static_cast<float>(i) * kPi / static_cast<float>(points);
         const float r = i % 2 ? inner : outer;
-        v.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
+        out.v[static_cast<std::size_t>(i)] = c + Vec2(std::cos(a), std::sin(a)) * r;
     }
-    return v;
+    return out;
 }
 float cover(float d) { return math::clamp01(0.5f - d); }
 
@@ -175,6 +190,8 @@ void prance(Px& o, Vec2 p, float s, int band) {
     for (int i = 0; i < 3; ++i) {
         const float t = static_cast<float>(i) * 2.1f;
         const Vec2 st(s * 0.5f + std::cos(t) * s * 0.26f, s * 0.86f + std::sin(t) * s * 0.05f);
+        // The star lies inside its outer circle: half a pixel beyond that it covers nothing.
+        if (glm::length(p - st) >= s * 0.05f + 0.5f) continue;
         o.over(kGold, cover(sdPolygon(p, starPoints(st, s * 0.05f, s * 0.022f, 5))));
     }
 }
@@ -338,14 +355,14 @@ const std::vector<Def>& defs() {
                                            sdRoundBox(p, Vec2(s * 0.5f), {s * 0.1f, s * 0.34f}, 6))));
          }},
         {"badge", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
-             const std::vector<Vec2> shield = {{s * 0.14f, s * 0.86f}, {s * 0.86f, s * 0.86f}, {s * 0.86f, s * 0.44f},
+             const Vec2 shield[] = {{s * 0.14f, s * 0.86f}, {s * 0.86f, s * 0.86f}, {s * 0.86f, s * 0.44f},
                                                {s * 0.5f, s * 0.06f}, {s * 0.14f, s * 0.44f}};
              o.over(kGoldDark, cover(sdPolygon(p, shield) - 5));
              o.over(Color::fromHex(0x5b7cff), cover(sdPolygon(p, shield) + 5));
              o.over(kGold, cover(sdPolygon(p, starPoints({s * 0.5f, s * 0.54f}, s * 0.22f, s * 0.1f, 5))));
          }},
         {"bolt", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
-             const std::vector<Vec2> b = {{s * 0.58f, s * 0.95f}, {s * 0.22f, s * 0.45f}, {s * 0.47f, s * 0.45f},
+             const Vec2 b[] = {{s * 0.58f, s * 0.95f}, {s * 0.22f, s * 0.45f}, {s * 0.47f, s * 0.45f},
                                           {s * 0.38f, s * 0.05f}, {s * 0.80f, s * 0.58f}, {s * 0.54f, s * 0.58f}};
              o.over(kGoldDark, cover(sdPolygon(p, b) - 4));
              o.over(kGold, cover(sdPolygon(p, b) + 2));
@@ -355,7 +372,7 @@ const std::vector<Def>& defs() {
              o.over(kWhite, cover(sdRoundBox(p, {s * 0.5f, s * 0.38f}, {s * 0.33f, s * 0.26f}, s * 0.08f)));
          }},
         {"crown", 128, 128, {0, 0, 0, 0}, [](Px& o, Vec2 p, float s) {
-             const std::vector<Vec2> c = {{s * 0.12f, s * 0.22f}, {s * 0.88f, s * 0.22f}, {s * 0.92f, s * 0.72f}, {s * 0.7f, s * 0.48f},
+             const Vec2 c[] = {{s * 0.12f, s * 0.22f}, {s * 0.88f, s * 0.22f}, {s * 0.92f, s * 0.72f}, {s * 0.7f, s * 0.48f},
                                           {s * 0.5f, s * 0.82f}, {s * 0.3f, s * 0.48f}, {s * 0.08f, s * 0.72f}};
              o.over(kGoldDark, cover(sdPolygon(p, c) - 4));
              o.over(kGold, cover(sdPolygon(p, c) + 2));
@@ -412,7 +429,10 @@ const std::vector<Def>& defs() {
 }
 
 struct Atlas {
-    static constexpr int kSize = 2048;
+    static constexpr int kWidth = 2048;
+    // As tall as the packed sprites need, to the next power of two: the fewer rows, the less
+    // to paint around, keep and upload.
+    int height = 1;
     std::map<std::string, SpriteRef, std::less<>> sprites;
     std::vector<const Def*> order;
     std::vector<Vec2> origin; // pixel origin of each sprite in the atlas
@@ -425,31 +445,42 @@ struct Atlas {
         std::stable_sort(list.begin(), list.end(), [](const Def* a, const Def* b) { return a->h > b->h; });
         int x = 2, y = 2, shelf = 0;
         for (const Def* d : list) {
-            if (x + d->w + 2 > kSize) {
+            if (x + d->w + 2 > kWidth) {
                 x = 2;
                 y += shelf + 4;
                 shelf = 0;
             }
-            auto s = std::make_shared<Sprite>();
-            s->name = d->name;
-            s->size = {static_cast<float>(d->w), static_cast<float>(d->h)};
-            s->border = d->border;
-            const float inv = 1.0f / static_cast<float>(kSize);
-            s->uvMin = Vec2(static_cast<float>(x), static_cast<float>(y)) * inv;
-            s->uvMax = Vec2(static_cast<float>(x + d->w), static_cast<float>(y + d->h)) * inv;
-            sprites.emplace(d->name, s);
             order.push_back(d);
             origin.emplace_back(static_cast<float>(x), static_cast<float>(y));
             x += d->w + 4;
             shelf = std::max(shelf, d->h);
         }
+        while (height < y + shelf + 2) height *= 2;
+        const Vec2 inv(1.0f / static_cast<float>(kWidth), 1.0f / static_cast<float>(height));
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const Def* d = order[i];
+            auto s = std::make_shared<Sprite>();
+            s->name = d->name;
+            s->size = {static_cast<float>(d->w), static_cast<float>(d->h)};
+            s->border = d->border;
+            s->uvMin = origin[i] * inv;
+            s->uvMax = (origin[i] + Vec2(static_cast<float>(d->w), static_cast<float>(d->h))) * inv;
+            sprites.emplace(d->name, s);
+        }
     }
 
-    void paint() {
-        texture = std::make_shared<Texture>("ui_atlas", kSize, kSize);
+    std::shared_ptr<Texture> painted; // made by the background painting, taken by atlas()
+    BackgroundTask painting;          // last, so that at exit it is joined before the rest goes
+
+    // The atlas's pixels. Each sprite has a rectangle of its own, so sprites paint at once on
+    // several cores; the painters read only constants.
+    std::shared_ptr<Texture> paint() const {
+        auto out = std::make_shared<Texture>("ui_atlas", kWidth, height);
+        Texture* texture = out.get();
         std::fill(texture->pixels.begin(), texture->pixels.end(), 0);
         texture->repeat = false;
-        for (std::size_t i = 0; i < order.size(); ++i) {
+        parallelFor(static_cast<int>(order.size()), [&](int index) {
+            const auto i = static_cast<std::size_t>(index);
             const Def& d = *order[i];
             const int ox = static_cast<int>(origin[i].x), oy = static_cast<int>(origin[i].y);
             const float s = static_cast<float>(std::min(d.w, d.h));
@@ -461,7 +492,8 @@ struct Atlas {
                     const Color& c = pixel.c;
                     texture->setPixel(ox + px, oy + py, Color(c.r * c.a, c.g * c.a, c.b * c.a, c.a));
                 }
-        }
+        });
+        return out;
     }
 };
 
@@ -486,9 +518,25 @@ std::vector<std::string> SpriteSet::names() {
 
 const std::shared_ptr<Texture>& SpriteSet::atlas() {
     Atlas& a = atlasData();
-    if (!a.texture) a.paint();
+    if (a.painting.pending()) {
+        a.painting.wait();
+        a.texture = std::move(a.painted);
+    }
+    if (!a.texture) a.texture = a.paint();
     return a.texture;
 }
+
+void SpriteSet::paintInBackground() {
+    Atlas& a = atlasData();
+    if (a.texture || a.painting.pending()) return;
+    a.painting = BackgroundTask([&a] {
+        a.painted = a.paint();
+        // The renderer uploads the mipmaps with the image; they are made here too.
+        (void)a.painted->mipmaps();
+    });
+}
+
+const BackgroundTask& SpriteSet::paintTask() { return atlasData().painting; }
 
 Vec2 SpriteSet::whiteUv() {
     const SpriteRef w = get("white");

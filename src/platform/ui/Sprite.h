@@ -5,6 +5,7 @@
 // pay for the pixels.
 
 #include "platform/core/Math.h"
+#include "platform/core/Parallel.h"
 #include "platform/render/Texture.h"
 #include "platform/scenefile/Codec.h"
 
@@ -33,6 +34,11 @@ public:
     static std::vector<std::string> names();
     // The atlas (premultiplied alpha), painted on first call.
     static const std::shared_ptr<Texture>& atlas();
+    // Paints it (and its mipmaps) on a thread of its own; the first atlas() waits for it. The
+    // window build starts it first thing, so the UI art is ready by the first frame.
+    static void paintInBackground();
+    // The background painting's figures (nothing ran when it was never started).
+    static const BackgroundTask& paintTask();
     // The uv of a pixel that is plain white, for untextured quads.
     static Vec2 whiteUv();
 };

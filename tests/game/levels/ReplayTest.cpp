@@ -52,6 +52,10 @@ TEST(ReplayFileTest, AMalformedReplayNamesTheFileAndTheLine) {
         {kHeader + "3 jump\nend\n", "r.txt: line 8: unknown event \"jump\""},
         {kHeader + "5 up 1 1\n3 down 1 1\nend\n", "r.txt: line 9: events must come in frame order"},
         {kHeader + "51 up 1 1\nend\n", "r.txt: line 8: an event after the last frame"},
+        // The frame count after the events, or given again shorter, still bounds them.
+        {"ragdoll-rails replay 1\nbuild x\nscreen 1 1\n100 down 1 1\nframes 5\nend\n",
+         "r.txt: line 5: an event before this line is after the last frame (5)"},
+        {kHeader + "40 up 1 1\nframes 30\nend\n", "r.txt: line 9: an event before this line is after the last frame (30)"},
         {kHeader + "0 up 1 1\nend\n", "r.txt: line 8: an event line starts with its frame number"},
         {kHeader + "3 dt -1\nend\n", "r.txt: line 8: \"dt\" needs"},
         {kHeader + "3 up 1 1\n", "r.txt: line 8: the replay stops before its \"end\" line"},

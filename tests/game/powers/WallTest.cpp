@@ -4,11 +4,15 @@
 #include "game/support/CombatFixture.h"
 #include "game/support/LevelFixture.h"
 
+#include "app/AllocationCounter.h"
+
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "props/GX_Wall.h"
+#include "props/WallDecals.h"
 #include "weapon/AttachedNail.h"
 #include "weapon/Rope.h"
 #include "weapon/RopeGunMover.h"
@@ -92,7 +96,9 @@ TEST_F(WallTest, HitsBelowTheBreakCountPlantNailsThatCrackTheWallAndTheBreakClea
         EXPECT_EQ(countNails(), c.nails) << c.hitsToDestroy;
         EXPECT_EQ(wall->cracksCreated, c.nails);
         EXPECT_EQ(countNamed("Crack_"), 2 * c.nails) << "two crack decals per nail";
-        EXPECT_EQ(static_cast<int>(wall->objectsToDestroy.size()), 3 * c.nails) << "each nail and its two cracks";
+        EXPECT_EQ(static_cast<int>(wall->objectsToDestroy.size()), c.nails) << "each nail goes at the break";
+        ASSERT_NE(findObjectOfType<WallDecals>(), nullptr) << "the wall stocked the scene's decals";
+        EXPECT_EQ(findObjectOfType<WallDecals>()->shownFor(wall), 2 * c.nails) << "two cracks shown for each nail";
 
         shoot(wall);
         EXPECT_FALSE(wall->active) << c.hitsToDestroy;
@@ -131,6 +137,46 @@ TEST_F(WallTest, TheBrokenCopyFliesApartAndIsGoneAfterItsTime) {
     seconds(1.1f);
     EXPECT_FALSE(wall->brokenWall) << "the broken copy is removed 1.5 s after the break";
     GX_Wall::OnWallBreak.unsubscribe(token);
+}
+
+// The cracks and blood a much-nailed wall shows come from the scene's kept decals: placing them
+// in play allocates nothing, each template shows at most its kept copies (the oldest moves to the
+// newest hit), and the break takes them back for the next wall.
+TEST_F(WallTest, DecalsComeFromKeptCopiesCappedPerTemplateAndGoBackAtTheBreak) {
+    Random::seed(5);
+    GX_Wall* wall = makeWall(1);
+    frames(1);
+    WallDecals* decals = findObjectOfType<WallDecals>();
+    ASSERT_NE(decals, nullptr) << "the wall stocked the scene's decals as it started";
+    RaycastHit hit;
+    hit.normal = Vec3(0, 0, -1);
+    hit.point = Vec3(0, 1.5f, 4.8f);
+    // 6 to 8 decals a call: the first 60 calls show every kept copy (the scene's lists of
+    // shown renderers reach their size), the next 60 move the oldest.
+    std::uint64_t allocations = 0;
+    for (int k = 0; k < 120; ++k) {
+        hit.point.x = -2.0f + 0.035f * static_cast<float>(k);
+        const std::uint64_t before = heapAllocationCount();
+        wall->CreateBlood(hit);
+        if (k >= 60) allocations += heapAllocationCount() - before;
+    }
+    if (mallocCounted()) {
+        EXPECT_EQ(allocations, 0u) << "heap allocations placing 400 blood decals over shown ones";
+    }
+    const int bloodTemplates = static_cast<int>(wall->bloodTexturesNames.size());
+    EXPECT_EQ(decals->shownFor(wall), bloodTemplates * WallDecals::kPerTemplate)
+        << "every blood template's copies are shown, none more";
+    EXPECT_EQ(countNamed("Blood_"), bloodTemplates * WallDecals::kPerTemplate);
+
+    GX_Wall* next = makeWall(1);
+    frames(1);
+    EXPECT_EQ(findObjectOfType<WallDecals>(), decals) << "one store serves every wall of the scene";
+    wall->HitObject(nullptr); // the break
+    EXPECT_EQ(decals->shownFor(wall), 0);
+    EXPECT_EQ(countNamed("Blood_"), 0) << "blood goes with the wall";
+    next->CreateBlood(hit);
+    EXPECT_GE(decals->shownFor(next), 6) << "the next wall takes the copies given back";
+    EXPECT_LE(decals->shownFor(next), 8);
 }
 
 // The rig, its stop cleared, heads on; the wall of that stop turns it and holds it.

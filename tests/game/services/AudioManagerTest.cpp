@@ -1,10 +1,13 @@
-// Sounds by number: the shared channel cuts off, throw-away sources overlap and clean up.
+// Sounds by number: the shared channel cuts off, separate sources overlap and are kept for the next.
 
 #include "game/support/LevelFixture.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "services/AudioManager.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace rr::test {
 namespace {
@@ -38,27 +41,36 @@ TEST_F(AudioManagerTest, TwoPlaysInOneFrameLeaveOnlyTheSecond) {
     EXPECT_EQ(sourceCount(), 1) << "the shared channel is one source";
 }
 
-TEST_F(AudioManagerTest, ThrowAwaySourcesOverlapAndGoAfterTheirClip) {
+TEST_F(AudioManagerTest, SeparateSourcesOverlapStopAfterTheirClipAndAreKeptForTheNext) {
     audio->PlayBaloonSound();
     audio->PlayBaloonSound();
     audio->PlayBaloonSound();
-    EXPECT_EQ(sourceCount(), 4);
+    EXPECT_EQ(sourceCount(), 4) << "sounds at once each have a source";
     float longest = 0;
+    std::vector<AudioSource*> separate;
     for (AudioSource* s : audio->gameObject()->getComponents<AudioSource>())
         if (s != audio->audioSource.get()) {
             EXPECT_TRUE(s->isPlaying());
             longest = std::max(longest, s->clip->length());
+            separate.push_back(s);
         }
     seconds(longest + 0.05f);
-    EXPECT_EQ(sourceCount(), 1) << "each throw-away source is removed after its own clip";
+    for (AudioSource* s : separate) EXPECT_FALSE(s->isPlaying()) << "each stops after its own clip";
+    EXPECT_EQ(sourceCount(), 4) << "and is kept for the next sound";
 
     AudioSource* sep = audio->PlayInSeperateAudioSource(2);
     ASSERT_NE(sep, nullptr);
+    EXPECT_NE(std::find(separate.begin(), separate.end(), sep), separate.end()) << "a kept source plays it";
     EXPECT_EQ(sep->clip->name, "explosion");
+    EXPECT_TRUE(sep->isPlaying());
     seconds(sep->clip->length() * 0.5f);
-    EXPECT_EQ(sourceCount(), 2);
-    seconds(sep->clip->length() * 0.5f + 0.05f);
-    EXPECT_EQ(sourceCount(), 1);
+    EXPECT_TRUE(sep->isPlaying());
+    // Four at once while one still sounds: three spare ones, then one more.
+    for (int i = 0; i < 4; ++i) audio->PlayBaloonSound();
+    EXPECT_EQ(sourceCount(), 6);
+    EXPECT_EQ(sep->clip->name, "explosion") << "a source still sounding is not taken";
+    seconds(std::max(longest, sep->clip->length()) + 0.05f);
+    EXPECT_FALSE(sep->isPlaying());
 }
 
 TEST_F(AudioManagerTest, IdsOutsideTheTableAreLoggedNotPlayed) {

@@ -179,6 +179,27 @@ TEST_F(LitScene, CameraSkipsLayersOutsideItsCullingMask) {
     EXPECT_GT(on.r - on.g, 0.4f);
 }
 
+// Culling: what the camera cannot see is not drawn, but a caster above the view still shades
+// the ground the camera sees, and what neither the camera nor the sun's shadow map sees is left out.
+TEST_F(LitScene, ACasterOutOfViewStillShadowsWhatIsInView) {
+    frames(1);
+    draw();
+    const float lit = brightness(atWorld({0, 0, 0}));
+    const int groundOnly = presentation.stats().instances;
+    // High above the ground's centre: far above the top of the view, inside the sun's volume.
+    GameObject* high = box({0, 25, 0}, Color(1, 0, 1));
+    high->transform()->setLocalScale(Vec3(2));
+    frames(1);
+    draw();
+    EXPECT_LT(brightness(atWorld({0, 0, 0})), lit * 0.7f);
+    EXPECT_EQ(presentation.stats().instances, groundOnly + 1); // drawn in the shadow pass only
+    // Far behind the camera: in neither volume.
+    for (int i = 0; i < 20; ++i) box({static_cast<float>(i), 1, -300}, Color(1, 1, 0));
+    frames(1);
+    draw();
+    EXPECT_EQ(presentation.stats().instances, groundOnly + 1);
+}
+
 // A straight rope across the view drawn as a chain of links in its templates' shared material.
 class ChainScene : public LitScene {
 protected:

@@ -98,7 +98,9 @@ namespace {
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     World* world = nullptr;
     const ColliderRec* self = nullptr;
-    std::vector<std::pair<ColliderRec*, float>> hits; // with the fraction of the sweep at the hit
+    std::vector<std::pair<ColliderRec*, float>>& hits; // with the fraction of the sweep at the hit
+
+    explicit SweepCallback(std::vector<std::pair<ColliderRec*, float>>& into) : hits(into) { hits.clear(); }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -121,7 +123,7 @@ void World::sweepTriggers() {
         if ((now.getOrigin() - r.preStepPose.getOrigin()).length2() < 1e-8f) continue;
         for (ColliderRec* t : r.triggers) {
             if (!t->shape || !t->shape->isConvex() || !t->inWorld) continue;
-            SweepCallback cb;
+            SweepCallback cb(sweepHits_);
             cb.world = this;
             cb.self = t;
             dynamics_->convexSweepTest(static_cast<const btConvexShape*>(t->shape.get()), r.preStepPose * t->localInBody,

@@ -69,7 +69,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* query = nullptr;
     LayerMask mask;
     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
-    std::vector<ColliderRec*> found;
+    std::vector<ColliderRec*>& found;
+
+    explicit OverlapCallback(std::vector<ColliderRec*>& into) : found(into) { found.clear(); }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -126,7 +128,7 @@ void World::overlapSphere(const Vec3& centre, float radius, LayerMask mask, std:
     if (!(radius > 0)) return;
     querySphere_->setUnscaledRadius(radius);
     queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
-    OverlapCallback cb;
+    OverlapCallback cb(overlapFound_);
     cb.world = this;
     cb.query = queryObject_.get();
     cb.mask = mask;

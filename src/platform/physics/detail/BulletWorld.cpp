@@ -1,4 +1,5 @@
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/BulletMemory.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -225,6 +226,8 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 // Construction
 
 World::World(PhysicsWorld& owner) : owner_(owner) {
+    installBulletMemory();
+    prewarmBulletMemory();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
@@ -238,6 +241,12 @@ World::World(PhysicsWorld& owner) : owner_(owner) {
     querySphere_ = std::make_unique<btSphereShape>(1.0f);
     queryObject_ = std::make_unique<btCollisionObject>();
     queryObject_->setCollisionShape(querySphere_.get());
+    sweepHits_.reserve(64);
+    overlapFound_.reserve(64);
+    // A pair's contacts, handed to collision hooks: four per manifold, a few manifolds for a
+    // compound body; room made now so that a pair touching in more points than any before it
+    // does not grow the list in play.
+    scratchCollision_.contacts.reserve(64);
 }
 
 World::~World() {

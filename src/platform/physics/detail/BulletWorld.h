@@ -388,6 +388,8 @@ private:
     std::vector<Event> events_;
     std::vector<ContactPoint> contacts_;
     std::vector<Transform*> chainScratch_; // resolveOwners' walk up from a collider
+    std::vector<std::pair<ColliderRec*, float>> sweepHits_; // sweepTriggers' hits of one sweep
+    std::vector<ColliderRec*> overlapFound_;                // overlapSphere's colliders met
     std::vector<btScalar> massScratch_;     // compound children's mass shares
     std::vector<JointRec*> reframe_;        // joints of the bodies reshaped by this flush
     Collision scratchCollision_;

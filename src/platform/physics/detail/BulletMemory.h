@@ -1,0 +1,31 @@
+#pragma once
+// Bullet's heap: every block Bullet asks for (broadphase tree nodes, collision algorithms and
+// contact manifolds past their pools, solver and hull arrays) comes from free lists kept by
+// size, reaching malloc only when a list is empty. A world in steady play frees and asks again
+// for the same kinds of block all the time (a projectile leaving and entering the broadphase,
+// a contact pair made and dropped, a hull made again); with the lists, those no longer touch the
+// heap once play has warmed them up. Blocks are never handed back to malloc: what is kept is
+// the most Bullet ever held at once of each size.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace rr::physics_detail {
+
+struct BulletMemoryStats {
+    std::uint64_t fromHeap = 0;  // blocks that had to be taken from malloc
+    std::uint64_t reused = 0;    // blocks handed out again from a free list
+    std::size_t keptBytes = 0;   // bytes held in the free lists now
+};
+
+// Installs the free lists as Bullet's allocator; done before any Bullet object exists (from a
+// static initialiser) and safe to call again. Sanitizer builds keep Bullet on malloc, so that
+// a use after free inside it is still caught.
+void installBulletMemory();
+// Tops the free lists up to what a level's world holds at its busiest, so that the first
+// contacts, bodies and solver rounds of play find their blocks kept; done as a world is made,
+// in the frame that loads a level.
+void prewarmBulletMemory();
+BulletMemoryStats bulletMemoryStats();
+
+} // namespace rr::physics_detail
