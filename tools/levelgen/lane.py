@@ -140,6 +140,11 @@ class Fights:
     def prop(self, template, name, stop, side, ahead, y=0.0, **overrides):
         self.props.append(place(template, name, self.at(stop, side, ahead, y), **overrides))
 
+    def platform(self, name, stop, side, ahead, size, material="Wood"):
+        """A block to stand on (see platform()), square to the track: an enemy placed on it at
+        the same (side, ahead) with y = its height stands on its top."""
+        self.props.append(platform(name, self.at(stop, side, ahead), size, material, yaw(self.wps, stop)))
+
     def hostage(self, prefix, stop, side, ahead):
         self.props.append(hostage(prefix, stop, self.at(stop, side, ahead)))
 
