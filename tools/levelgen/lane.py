@@ -155,10 +155,6 @@ class Fights:
         x, _, z = self.at(stop, side, ahead)
         self.props.append(wall(name, x, z, stop, hits, yaw(self.wps, stop)))
 
-    def platform(self, name, stop, side, ahead, size, material="Wood"):
-        """A block on the ground at a stop, turned with the track (see platform())."""
-        self.props.append(platform(name, self.at(stop, side, ahead), size, material, yaw(self.wps, stop)))
-
     def door(self, name, stop, ahead):
         x, _, z = self.at(stop, 0, ahead)
         self.props.append(door(name, x, z, yaw(self.wps, stop)))
