@@ -13,17 +13,9 @@ double millisecondsSince(Clock::time_point t) { return std::chrono::duration<dou
 } // namespace
 
 BackgroundTask::BackgroundTask(std::function<void()> work) : pending_(true) {
-#if defined(__EMSCRIPTEN__)
-    const auto started = Clock::now();
-    try {
-        work();
-    } catch (...) {
-        failure_ = std::current_exception();
-    }
-    ranMilliseconds_ = millisecondsSince(started);
-#else
-    // The thread writes only failure_ and ranMilliseconds_, which wait() reads after joining.
-    thread_ = std::thread([this, work = std::move(work)] {
+    // Runs the work, keeping its failure and its time; written only here, read by wait() after
+    // the work has finished (inline in the browser, after joining the thread elsewhere).
+    auto run = [this, work = std::move(work)] {
         const auto started = Clock::now();
         try {
             work();
@@ -31,7 +23,11 @@ BackgroundTask::BackgroundTask(std::function<void()> work) : pending_(true) {
             failure_ = std::current_exception();
         }
         ranMilliseconds_ = millisecondsSince(started);
-    });
+    };
+#if defined(__EMSCRIPTEN__)
+    run();
+#else
+    thread_ = std::thread(std::move(run));
 #endif
 }
 
