@@ -57,7 +57,9 @@ std::size_t capacityOf(int c) {
     return std::size_t{512} << (c - kSmallClasses);
 }
 
-void* allocate(std::size_t size) {
+// Sanitizer builds leave Bullet on malloc, so that the sanitizers see each block: these and the
+// flag below are then unused.
+[[maybe_unused]] void* allocate(std::size_t size) {
     const int c = classOf(size);
     if (c < 0) {
         auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + size));
@@ -82,7 +84,7 @@ void* allocate(std::size_t size) {
     return raw + kHeader;
 }
 
-void release(void* p) {
+[[maybe_unused]] void release(void* p) {
     if (!p) return;
     unsigned char* raw = static_cast<unsigned char*>(p) - kHeader;
     const std::uint32_t c = *reinterpret_cast<std::uint32_t*>(raw);
@@ -98,7 +100,7 @@ void release(void* p) {
     l.stats.keptBytes += capacityOf(static_cast<int>(c));
 }
 
-bool g_installed = false;
+[[maybe_unused]] bool g_installed = false;
 
 // Before main, so that no Bullet block is made by malloc and freed into the lists.
 [[maybe_unused]] const bool g_installedAtStart = (installBulletMemory(), true);
