@@ -36,6 +36,11 @@ public:
         slot = -1;
     }
     const std::vector<T*>& items() const { return items_; }
+    // Room for `n` members, so that enabling that many adds none.
+    void reserve(std::size_t n) {
+        items_.reserve(n);
+        slots_.reserve(n);
+    }
 
 private:
     std::vector<T*> items_;
