@@ -94,18 +94,15 @@ UiSystem::UiSystem() {
 }
 
 void UiSystem::canvasMade() {
-    ++canvasesAlive_;
-    // Every canvas there is may be enabled at once; each one is in the lists at most once.
-    if (testCanvases.capacity() >= canvasesAlive_) return;
-    const std::size_t room = std::max<std::size_t>(16, 2 * testCanvases.capacity());
-    canvases.reserve(room);
-    testCanvases.reserve(room);
-    layoutCanvases.reserve(room);
+    canvases.expect();
+    // Every canvas there is may be enabled at once, and is in these lists at most once.
+    if (testCanvases.capacity() < canvases.room()) {
+        testCanvases.reserve(canvases.room());
+        layoutCanvases.reserve(canvases.room());
+    }
 }
 
-void UiSystem::canvasGone() {
-    if (canvasesAlive_ > 0) --canvasesAlive_;
-}
+void UiSystem::canvasGone() { canvases.forget(); }
 
 void UiSystem::frameUpdate(float) {
     EventSystem::layoutAll();

@@ -66,7 +66,6 @@ public:
 
 private:
     void processPointer();
-    std::size_t canvasesAlive_ = 0;
     Ref<Selectable> pressed_;
     Ref<ScrollRect> scroll_;
     Vec2 pressPosition_{0};
