@@ -58,6 +58,10 @@ void PlayerManager::Init() {
     unownedGuns_.clear();
     for (int id = 0; id < static_cast<int>(guns.size()); ++id)
         if (!PlayerGuns.contains(id)) unownedGuns_.emplace(id, false);
+    unownedProjectiles_.clear();
+    if (const GameManager* gm = GameManager::instance.get())
+        for (int id = 0; id < static_cast<int>(gm->AllColor.size()); ++id)
+            if (!PlayerProjectiles.contains(id)) unownedProjectiles_.emplace(id, false);
     if (const int chosen = chosenGun(); chosen >= 0) {
         // The player's pick from the shop beats the level's random gun.
         ChangePlayerGun(chosen);
@@ -180,6 +184,9 @@ void PlayerManager::AddMoreGun(int GunId) {
 }
 
 void PlayerManager::AddMoreProjectile(int pID) {
+    // A rope colour bought in the shop takes its entry from those made as the level loaded.
+    if (!PlayerProjectiles.contains(pID))
+        if (auto entry = unownedProjectiles_.extract(pID)) PlayerProjectiles.insert(std::move(entry));
     PlayerProjectiles[pID] = true;
     SaveStore::instance().save(kProjectilesKey, PlayerProjectiles);
     if (GameManager* gm = GameManager::instance.get()) gm->UpdateColor(PlayerProjectiles);
