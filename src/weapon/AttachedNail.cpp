@@ -42,6 +42,37 @@ void AttachedNail::awake() {
     startSequence(AttachAfterDelay());
 }
 
+void AttachedNail::KeepRoom() {
+    nailedObjects.reserve(kKeptHeld);
+    attachedEnemies.reserve(kKeptHeld);
+    welds.reserve(kKeptHeld + kKeptWelds);
+    for (int k = static_cast<int>(welds.size()); k < kKeptHeld + kKeptWelds; ++k) {
+        auto* j = gameObject()->addComponent<FixedJoint>();
+        j->setEnabled(false);
+        welds.emplace_back(j);
+    }
+}
+
+FixedJoint* AttachedNail::weldTo(RigidBody* body) {
+    FixedJoint* j = nullptr;
+    while (weldsInUse_ < welds.size() && !j) j = welds[weldsInUse_++].get();
+    if (j) {
+        j->setEnabled(true);
+    } else {
+        j = gameObject()->addComponent<FixedJoint>();
+        welds.emplace_back(j);
+        weldsInUse_ = welds.size();
+    }
+    j->connectedBody = body;
+    return j;
+}
+
+bool AttachedNail::weldedTo(const RigidBody* body, std::size_t madeBefore) const {
+    for (std::size_t k = 0; k < madeBefore && k < welds.size(); ++k)
+        if (welds[k] && welds[k]->connectedBody.get() == body) return true;
+    return false;
+}
+
 void AttachedNail::start() {
     const GameManager* gm = GameManager::instance.get();
     const PlayerManager* loadout = PlayerManager::Instance.get();
@@ -111,8 +142,8 @@ bool AttachedNail::castAtWall(RaycastHit& hit, GX_Wall*& wall) const {
 }
 
 void AttachedNail::Attach(bool attachAnyway) {
-    std::vector<FixedJoint*> existing;
-    gameObject()->getComponents(existing);
+    // Welds made by earlier passes; those this pass makes are not looked at again.
+    const std::size_t earlier = weldsInUse_;
     if (!attachAnyway && attached) return;
     attached = true;
 
@@ -132,9 +163,7 @@ void AttachedNail::Attach(bool attachAnyway) {
             GX_Wall* wall = nullptr;
             if (castAtWall(hit, wall)) wall->CreateBlood(hit);
         }
-        const bool joined = std::any_of(existing.begin(), existing.end(),
-                                        [b](FixedJoint* j) { return j && j->connectedBody.get() == b; });
-        if (!joined) gameObject()->addComponent<FixedJoint>()->connectedBody = b;
+        if (!weldedTo(b, earlier)) weldTo(b);
     }
     if (rb) rb->setKinematic(false);
 
@@ -144,8 +173,7 @@ void AttachedNail::Attach(bool attachAnyway) {
     if (!castAtWall(hit, wall)) return;
     wall->CreateCrack(hit);
     wall->objectsToDestroy.emplace_back(gameObject());
-    auto* weld = gameObject()->addComponent<FixedJoint>();
-    weld->connectedBody = wall->gameObject()->getComponent<RigidBody>();
+    weldTo(wall->gameObject()->getComponent<RigidBody>());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -88,7 +88,7 @@ void Rope::plantNail(GX_IntractableObject* prop) {
     if (wall->cracksCreated >= wall->hitsToDestroy - 1) return;
     wall->cracksCreated += 1;
     const Vec3 at = transform()->position() + Vec3(0, Random::range(-kNailHeightJitter, kNailHeightJitter), kNailSetBack);
-    instantiate(ropGunMover->LockedRope[0], at, transform()->rotation());
+    wall->PlantNail(ropGunMover->LockedRope[0], at, transform()->rotation());
 }
 
 void Rope::onTriggerEnter(Collider& contact) {
