@@ -71,6 +71,7 @@ void GX_Wall::keepCopies() {
             copy->getComponentsInChildren(renderersKept_, true);
             for (MeshRenderer* r : renderersKept_) r->materialInstances();
             renderersKept_.clear();
+            keptFade_ = FadeBrokenPieces(Ref<GameObject>(copy));
         }
     }
     keptNails.clear();
@@ -82,6 +83,8 @@ void GX_Wall::keepCopies() {
         keptNails.emplace_back(nail);
     }
     objectsToDestroy.reserve(objectsToDestroy.size() + static_cast<std::size_t>(nails) * AttachedNail::kKeptWelds);
+    // Each nail cracks the wall as it reaches it; a crack sounds on a source of its own.
+    crackSounds_.keep(*this, nails);
     collidersKept_.clear();
     gameObject()->getComponents(collidersKept_);
     collidersKept_.clear();
@@ -158,7 +161,7 @@ void GX_Wall::Break() {
                 body->addForce(away * ForceAmount, ForceMode::Force);
             }
             brokenWall = broken;
-            startSequence(FadeBrokenPieces(Ref<GameObject>(broken)));
+            startSequence(kept && keptFade_.valid() ? std::move(keptFade_) : FadeBrokenPieces(Ref<GameObject>(broken)));
             destroy(broken, kBrokenSeconds);
         }
     } else {

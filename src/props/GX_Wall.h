@@ -106,6 +106,7 @@ private:
     Ref<WallDecals> decals_;        // the scene's kept decals; this wall's go back at the break
     std::vector<MeshRenderer*> renderersKept_; // the broken copy's renderers, listed as it fades
     std::vector<Collider*> collidersKept_;     // the wall's own colliders, listed at the break
+    Sequence keptFade_; // the kept copy's fade, made with it (its frame), started at the break
 };
 
 class GX_Door : public Component {

@@ -43,7 +43,8 @@ public:
     // Length of the rays toward the wall.
     static constexpr float kWallRayLength = 5.0f;
     // Room a kept nail is given ahead: the bodies it may hold at once and weld (a few enemies'
-    // parts pressed to the wall; the most seen over all levels and seeds was NN), and its welds
+    // parts pressed to the wall; the most seen over the bot's play of every level,
+    // seeds 1-3, was 14), and its welds
     // to the wall (one per wall contact that forces a pass; 1 is the rule). Past these it
     // grows its lists and adds joints in play, as a nail made at the hit does.
     static constexpr int kKeptHeld = 24;
