@@ -104,8 +104,13 @@ void AttachedNail::onTriggerEnter(Collider& other) {
         if (RigidBody* body = go->getComponent<RigidBody>()) {
             GX_IntractableObject* prop = go->getComponent<GX_IntractableObject>();
             if (!prop || prop->shouldbeNailed) {
-                if (std::find(nailedObjects.begin(), nailedObjects.end(), Ref<RigidBody>(body)) == nailedObjects.end())
+                if (std::find(nailedObjects.begin(), nailedObjects.end(), Ref<RigidBody>(body)) == nailedObjects.end()) {
+                    // Bodies removed from play while held leave no exit: their entries are
+                    // empty. Dropped before the list would grow (the others keep their order).
+                    if (nailedObjects.size() == nailedObjects.capacity())
+                        std::erase_if(nailedObjects, [](const Ref<RigidBody>& r) { return !r; });
                     nailedObjects.emplace_back(body);
+                }
             }
             if (GX_Wall* wall = go->getComponent<GX_Wall>()) {
                 wall->shouldbeNailed = true;
