@@ -198,9 +198,8 @@ void AttachedNail::SpecialPowerDamage() {
             fx->setActive(true);
         }
     VibrationManager::DoVibrateOnLevel(vibration::Medium);
-    std::vector<Collider*> near;
-    Physics::overlapSphere(here, kBlastRadius, LayerMask::everything(), near);
-    for (Collider* c : near) {
+    Physics::overlapSphere(here, kBlastRadius, LayerMask::everything(), nearby_);
+    for (Collider* c : nearby_) {
         RigidBody* body = c->gameObject()->getComponent<RigidBody>();
         Transform* p = c->transform()->parent();
         if (!body || !p) continue;

@@ -72,6 +72,7 @@ private:
     // Whether one of the welds made so far joins `body`.
     bool weldedTo(const RigidBody* body, std::size_t madeBefore) const;
     std::size_t weldsInUse_ = 0; // welds[0, weldsInUse_) are switched on
+    std::vector<Collider*> nearby_; // the blast's colliders, listed in kept storage
     // A wall contact asks for a forced pass; it runs before the next physics step, once every
     // contact of the step that found the wall has come in.
     bool forcedAttachPending_ = false;

@@ -34,6 +34,7 @@ void Rope::awake() {
     startChildScales.clear();
     for (Transform* child : transform()->children()) startChildScales.push_back(child->localScale());
     rb = gameObject()->getComponent<RigidBody>();
+    nearby_.reserve(kNearbyRoom);
     ropGunMover = gameObject()->getComponentInParent<RopeGunMover>();
     MeshRenderer* own = gameObject()->getComponent<MeshRenderer>();
     if (!own) own = gameObject()->getComponentInChildren<MeshRenderer>(true);
@@ -138,9 +139,8 @@ void Rope::onTriggerEnter(Collider& contact) {
     };
     if (go->compareTag("Box")) {
         stopHere();
-        std::vector<Collider*> nearby;
-        Physics::overlapSphere(transform()->position(), 2.0f, LayerMask::everything(), nearby);
-        for (Collider* n : nearby) {
+        Physics::overlapSphere(transform()->position(), 2.0f, LayerMask::everything(), nearby_);
+        for (Collider* n : nearby_) {
             RigidBody* body = n->gameObject()->getComponent<RigidBody>();
             if (body && !body->isKinematic)
                 body->addExplosionForce(500, transform()->position(), 10, 1, ForceMode::Force);
