@@ -90,9 +90,13 @@ void FadeManager::Fade(int index, bool next) {
         store.save(kLastLevelKey, nextLevel);
         store.save(save_key::DoubleLose, 0);
         if (GameManager* gm = GameManager::instance.get()) gm->SavePower();
-        const std::string name = levelName("Level ", nextLevel);
+        std::string name = levelName("Level ", nextLevel);
+        // The name moves into the callback (a const copy there could not move, and the
+        // callback would be kept on the heap).
         if (FadeUI)
-            tween::color(FadeUI.get(), colorAt(index), fadeDuration).onComplete([name] { SceneManager::loadSceneAsync(name); });
+            tween::color(FadeUI.get(), colorAt(index), fadeDuration).onComplete([name = std::move(name)] {
+                SceneManager::loadSceneAsync(name);
+            });
         else
             SceneManager::loadSceneAsync(name);
     } else {

@@ -5,6 +5,8 @@
 #include "platform/save/SaveStore.h"
 #include "platform/scenefile/TypeRegistry.h"
 
+#include <algorithm>
+
 namespace rr {
 
 void SaveOrLoadManager::awake() {
@@ -14,6 +16,20 @@ void SaveOrLoadManager::awake() {
     }
     instance = this;
     gameObject()->dontDestroyOnLoad();
+}
+
+std::string_view SaveOrLoadManager::key(std::string_view tag) {
+    // Room for the prefix and the longest tag (a plain array: nothing to make or free).
+    static thread_local char room[64];
+    const std::string_view prefix = kKeyPrefix;
+    if (prefix.size() + tag.size() > sizeof room) {
+        static thread_local std::string longer; // made only for a tag beyond that room
+        longer.assign(prefix).append(tag);
+        return longer;
+    }
+    std::copy(prefix.begin(), prefix.end(), room);
+    std::copy(tag.begin(), tag.end(), room + prefix.size());
+    return {room, prefix.size() + tag.size()};
 }
 
 int SaveOrLoadManager::getInt(std::string_view tag) const { return SaveStore::instance().loadInt(key(tag)).valueOr(-1); }

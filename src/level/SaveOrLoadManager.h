@@ -35,7 +35,9 @@ public:
     int TutorialIndex() const { return getInt(kTutorialIndexTag); }
     void setTutorialIndex(int value) { setInt(value, kTutorialIndexTag); }
 
-    static std::string key(std::string_view tag) { return std::string(kKeyPrefix) + std::string(tag); }
+    // The save key of a tag. It is built in storage kept for it (the tutorial reads and writes
+    // its step in play), so it holds only until the next call.
+    static std::string_view key(std::string_view tag);
 };
 
 } // namespace rr

@@ -81,6 +81,10 @@ void UiManager::awake() {
 void UiManager::onDestroy() { Screen::focusChanged().remove(this, &UiManager::OnApplicationFocus); }
 
 void UiManager::start() {
+    // Init runs in play when a cut scene comes first: the lists it fills get their room now.
+    if (GameObject* holder = findObject(kCoinHolderName))
+        coins.reserve(static_cast<std::size_t>(holder->transform()->childCount()));
+    _takeNewGunBtns.reserve(kSkipGunButton + 1);
     // A level with a cut scene plays it first; the scene sets the menu up when it ends, so the
     // start screen stays hidden until then.
     if (FirstCutSceneManager::Instance()) {

@@ -42,6 +42,13 @@ void GunMovement::Init() {
         for (int k = 0; k < len; ++k) waypoints.emplace_back(parent->getChild(k));
     }
     _winLen = len - 1;
+    // The enemy lists are built when play starts (SetEnemyTargets, from the start button);
+    // their room is made now, as the level loads.
+    if (GX_LevelInfo::instance && GX_LevelInfo::instance->_enemyParent) {
+        const auto enemies = static_cast<std::size_t>(GX_LevelInfo::instance->_enemyParent->childCount());
+        _enemys.reserve(enemies);
+        _enemyBody.reserve(enemies);
+    }
     if (GameManager* gm = GameManager::instance.get()) {
         gm->InitEnFloor(len);
         gm->playerMovement = this;

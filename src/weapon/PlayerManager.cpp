@@ -27,6 +27,10 @@ constexpr const char* kProjectileIdKey = "qzTarnwickPlayerProjectileID";
 // saved there too.
 constexpr const char* kShopGunKey = "qzTarnwickShopGunID";
 
+// Activations of the level's power with room kept for their ending handlers: a full bar takes
+// several kills, and the bot fills it at most eight times in the longest levels.
+constexpr std::size_t kActivationsKept = 32;
+
 RopeGun* gunOf(GunMovement* rig) {
     return rig ? rig->gameObject()->getComponentInChildren<RopeGun>(true) : nullptr;
 }
@@ -51,6 +55,13 @@ void PlayerManager::Init() {
     PlayerLevel = 1;
     PlayerProjectiles[0] = true;
     readSavedLoadout();
+    unownedGuns_.clear();
+    for (int id = 0; id < static_cast<int>(guns.size()); ++id)
+        if (!PlayerGuns.contains(id)) unownedGuns_.emplace(id, false);
+    unownedProjectiles_.clear();
+    if (const GameManager* gm = GameManager::instance.get())
+        for (int id = 0; id < static_cast<int>(gm->AllColor.size()); ++id)
+            if (!PlayerProjectiles.contains(id)) unownedProjectiles_.emplace(id, false);
     if (const int chosen = chosenGun(); chosen >= 0) {
         // The player's pick from the shop beats the level's random gun.
         ChangePlayerGun(chosen);
@@ -143,12 +154,14 @@ void PlayerManager::SelectSuperPower() {
     if (info && info->randomSuperPower) {
         if (!superPowers.empty())
             selectedSuperPower = superPowers[static_cast<std::size_t>(Random::range(0, static_cast<int>(superPowers.size())))];
-        return;
+    } else {
+        const GunMovement* rig = GetCurrentGun();
+        if (rig && !rig->superPowers.empty())
+            selectedSuperPower =
+                rig->superPowers[static_cast<std::size_t>(Random::range(0, static_cast<int>(rig->superPowers.size())))];
     }
-    const GunMovement* rig = GetCurrentGun();
-    if (rig && !rig->superPowers.empty())
-        selectedSuperPower =
-            rig->superPowers[static_cast<std::size_t>(Random::range(0, static_cast<int>(rig->superPowers.size())))];
+    // Each activation in play subscribes one more ending handler: their room is made now.
+    if (BaseSuperPower* power = selectedSuperPower.get()) power->OnDeActivate.reserve(kActivationsKept);
 }
 
 void PlayerManager::ActivateRandomSuperPower() {
@@ -156,17 +169,24 @@ void PlayerManager::ActivateRandomSuperPower() {
     if (!power) return;
     anySuperPowerActivated = true;
     power->Activate(GetCurrentGun());
+    // Every activation adds a handler (the room for them was made when the power was chosen).
     power->OnDeActivate.subscribe([self = Ref<PlayerManager>(this)] {
         if (self) self->anySuperPowerActivated = false;
     });
 }
 
 void PlayerManager::AddMoreGun(int GunId) {
+    // A gun claimed at a level's end takes its entry from those made as the level loaded.
+    if (!PlayerGuns.contains(GunId))
+        if (auto entry = unownedGuns_.extract(GunId)) PlayerGuns.insert(std::move(entry));
     PlayerGuns[GunId] = true;
     SaveStore::instance().save(kGunsKey, PlayerGuns);
 }
 
 void PlayerManager::AddMoreProjectile(int pID) {
+    // A rope colour bought in the shop takes its entry from those made as the level loaded.
+    if (!PlayerProjectiles.contains(pID))
+        if (auto entry = unownedProjectiles_.extract(pID)) PlayerProjectiles.insert(std::move(entry));
     PlayerProjectiles[pID] = true;
     SaveStore::instance().save(kProjectilesKey, PlayerProjectiles);
     if (GameManager* gm = GameManager::instance.get()) gm->UpdateColor(PlayerProjectiles);

@@ -69,6 +69,10 @@ public:
 
 private:
     void readSavedLoadout();
+    // An entry for every rig's id (and rope colour) not owned yet, made as the level loads and
+    // moved into PlayerGuns (PlayerProjectiles) when that gun is claimed (that colour bought).
+    IntBoolMap unownedGuns_;
+    IntBoolMap unownedProjectiles_;
     // The gun the player picked in the shop, when it is a rig of this level and owned; else -1.
     int chosenGun() const;
     // Makes rig `id` the active one (saving it when asked) and points the camera and menu at it.

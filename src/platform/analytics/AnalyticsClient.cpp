@@ -21,8 +21,10 @@ struct ClientState {
 };
 ClientState g_client;
 
+bool writing() { return g_client.initialized && g_client.recording; }
+
 void writeLine(std::string_view event, std::string_view kind, Json fields) {
-    if (!g_client.initialized || !g_client.recording) return;
+    if (!writing()) return;
     Json line = {{"event", std::string(event)},
                  {"kind", std::string(kind)},
                  {"fields", std::move(fields)},
@@ -48,6 +50,9 @@ bool AnalyticsClient::recording() { return g_client.recording; }
 
 void AnalyticsClient::addBusinessEvent(std::string_view currency, int amount, std::string_view itemType,
                                        std::string_view itemId, std::string_view cartType) {
+    // The fields are built only when they are written: play reports events whether or not the
+    // player allowed the recording, and one that is not written costs nothing.
+    if (!writing()) return;
     writeLine("business", "business",
               {{"currency", std::string(currency)},
                {"amount", amount},
@@ -56,7 +61,10 @@ void AnalyticsClient::addBusinessEvent(std::string_view currency, int amount, st
                {"cartType", std::string(cartType)}});
 }
 
-void AnalyticsClient::addDesignEvent(std::string_view eventId) { writeLine(eventId, "design", Json::object()); }
+void AnalyticsClient::addDesignEvent(std::string_view eventId) {
+    if (!writing()) return;
+    writeLine(eventId, "design", Json::object());
+}
 
 std::filesystem::path AnalyticsClient::filePath() { return SaveStore::instance().directory() / kFileName; }
 

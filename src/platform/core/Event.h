@@ -79,6 +79,9 @@ public:
     }
     void operator()(Args... args) { invoke(args...); }
 
+    // Room for `n` handlers, so that subscribing that many takes no new memory.
+    void reserve(std::size_t n) { handlers_.reserve(n); }
+
     std::size_t count() const {
         std::size_t c = 0;
         for (const auto& h : handlers_)

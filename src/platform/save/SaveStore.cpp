@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -27,11 +28,35 @@ namespace rr {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+namespace {
+// Keys saved for the first time that need no new memory: the game has about twenty.
+constexpr std::size_t kSpareEntries = 48;
+// Longest key a spare entry holds without growing (the game's are below 30 characters).
+constexpr std::size_t kSpareKeyRoom = 48;
+// Members of map<int,bool> values (guns and ropes owned) added without new memory, and such
+// maps saved for the first time.
+constexpr std::size_t kSpareMapMembers = 64;
+constexpr std::size_t kSpareMaps = 4;
+// The save file's text, kept from save to save: a full profile is about 2 KiB.
+constexpr std::size_t kSaveTextRoom = 16u << 10;
+} // namespace
+
 struct SaveStore::Cache {
+    Cache();
+    // The value of `key`'s entry, typed `type`: made or retyped as needed, without new memory
+    // while the spares last. keepOthers: an entry already of that type keeps its other members.
+    Json& entryValue(std::string_view key, const char* type, bool keepOthers);
+
     Json values = Json::object(); // key -> {"type": ..., "value": ...}
     bool loaded = false;
-    // The file's text and its writer, kept from save to save: the game saves in the middle of
-    // play (coins, progress), and a save must not cost the frame new memory once warmed up.
+    // The game saves in the middle of play (coins, progress, and at every level's end), and a
+    // save must not cost the frame new memory. Values change in place; a key saved for the
+    // first time takes an entry made here ahead ({"type": "", "value": null} under a spare
+    // key, renamed as it moves into `values`), and so does a member added to a map.
+    Json::object_t spareEntries;
+    Json::object_t spareMapMembers;
+    std::vector<Json> spareMaps; // empty objects, for the value of a map saved the first time
+    // The file's text and its writer, kept from save to save.
     std::string text;
     nlohmann::detail::serializer<Json> writer{
         std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(text), ' '};
@@ -39,6 +64,25 @@ struct SaveStore::Cache {
     std::string tmpPath;
     std::string probePath; // fileExists' path
 };
+
+SaveStore::Cache::Cache() {
+    text.reserve(kSaveTextRoom);
+    // Spare keys only need to differ from each other; the room is what counts.
+    std::string key;
+    for (std::size_t i = 0; i < kSpareEntries; ++i) {
+        key.clear();
+        key.reserve(kSpareKeyRoom);
+        key.append(std::to_string(i));
+        Json entry = Json::object();
+        entry["type"] = "";
+        entry["value"] = nullptr;
+        spareEntries.emplace(std::move(key), std::move(entry));
+        key = std::string();
+    }
+    for (std::size_t i = 0; i < kSpareMapMembers; ++i) spareMapMembers.emplace(std::to_string(i), Json(false));
+    spareMaps.reserve(kSpareMaps);
+    for (std::size_t i = 0; i < kSpareMaps; ++i) spareMaps.emplace_back(Json::object());
+}
 
 namespace {
 std::unique_ptr<SaveStore> g_store;
@@ -109,7 +153,10 @@ SaveStore& SaveStore::instance() {
     return *g_store;
 }
 
-SaveStore::SaveStore(fs::path directory) : directory_(std::move(directory)), cache_(std::make_unique<Cache>()) {}
+SaveStore::SaveStore(fs::path directory) : directory_(std::move(directory)), cache_(std::make_unique<Cache>()) {
+    cache_->path = filePath().string();
+    cache_->tmpPath = cache_->path + ".tmp";
+}
 SaveStore::~SaveStore() = default;
 
 namespace {
@@ -249,10 +296,6 @@ void SaveStore::ensureLoaded() {
 
 void SaveStore::writeFile() {
     Cache& cache = *cache_;
-    if (cache.path.empty()) {
-        cache.path = filePath().string();
-        cache.tmpPath = cache.path + ".tmp";
-    }
     const std::string& path = cache.path;
     const std::string& tmp = cache.tmpPath;
     cache.text.clear();
@@ -301,51 +344,107 @@ void SaveStore::writeFile() {
     writeFailureReported_ = false;
 }
 
+Json& SaveStore::Cache::entryValue(std::string_view key, const char* type, bool keepOthers) {
+    // An entry of that type already: its value changes, and whatever else the entry holds
+    // (a newer game's notes) stays.
+    if (keepOthers)
+        if (Json* v = entryOfType(values, key, type)) return *v;
+    auto& entries = values.get_ref<Json::object_t&>();
+    auto it = entries.find(key);
+    if (it != entries.end()) {
+        // Saved before with another type (or a map, saved whole): the entry becomes
+        // {"type": type, "value": ...}, in place when that is all it holds.
+        Json& entry = it->second;
+        auto t = entry.is_object() ? entry.find("type") : entry.end();
+        auto v = entry.is_object() ? entry.find("value") : entry.end();
+        if (entry.is_object() && entry.size() == 2 && t != entry.end() && t->is_string() && v != entry.end()) {
+            if (t->get_ref<const std::string&>() != type) t->get_ref<std::string&>() = type;
+            return *v;
+        }
+        entry = {{"type", type}, {"value", nullptr}};
+        return entry["value"];
+    }
+    if (spareEntries.empty()) {
+        auto made = entries.emplace(std::string(key), Json{{"type", type}, {"value", nullptr}});
+        return made.first->second["value"];
+    }
+    auto node = spareEntries.extract(spareEntries.begin());
+    node.key().assign(key);
+    node.mapped().find("type")->get_ref<std::string&>() = type;
+    Json& entry = entries.insert(std::move(node)).position->second;
+    return *entry.find("value");
+}
+
 void SaveStore::save(std::string_view key, int value) {
     ensureLoaded();
-    if (Json* v = entryOfType(cache_->values, key, "int")) {
-        *v = value;
-        writeFile();
-        return;
-    }
-    cache_->values[std::string(key)] = {{"type", "int"}, {"value", value}};
+    cache_->entryValue(key, "int", true) = value;
     writeFile();
 }
 void SaveStore::save(std::string_view key, float value) {
     ensureLoaded();
-    if (Json* v = entryOfType(cache_->values, key, "float")) {
-        *v = value;
-        writeFile();
-        return;
-    }
-    cache_->values[std::string(key)] = {{"type", "float"}, {"value", value}};
+    cache_->entryValue(key, "float", true) = value;
     writeFile();
 }
 void SaveStore::save(std::string_view key, bool value) {
     ensureLoaded();
-    if (Json* v = entryOfType(cache_->values, key, "bool")) {
-        *v = value;
-        writeFile();
-        return;
-    }
-    cache_->values[std::string(key)] = {{"type", "bool"}, {"value", value}};
+    cache_->entryValue(key, "bool", true) = value;
     writeFile();
 }
 void SaveStore::save(std::string_view key, const std::string& value) {
     ensureLoaded();
-    if (Json* v = entryOfType(cache_->values, key, "string"); v && v->is_string()) {
-        v->get_ref<std::string&>() = value;
-        writeFile();
-        return;
-    }
-    cache_->values[std::string(key)] = {{"type", "string"}, {"value", value}};
+    Json& v = cache_->entryValue(key, "string", true);
+    if (v.is_string()) v.get_ref<std::string&>() = value;
+    else v = value;
     writeFile();
 }
 void SaveStore::save(std::string_view key, const IntBoolMap& value) {
     ensureLoaded();
-    Json m = Json::object();
-    for (const auto& [k, v] : value) m[std::to_string(k)] = v;
-    cache_->values[std::string(key)] = {{"type", "map<int,bool>"}, {"value", m}};
+    // A map is saved whole: the entry holds exactly its members, keyed by their numbers in
+    // decimal. Members stay where they are when they are kept, and come from the spares when
+    // they are new.
+    Cache& cache = *cache_;
+    Json& v = cache.entryValue(key, "map<int,bool>", false);
+    if (!v.is_object()) {
+        if (cache.spareMaps.empty()) {
+            v = Json::object();
+        } else {
+            v = std::move(cache.spareMaps.back());
+            cache.spareMaps.pop_back();
+        }
+    }
+    auto& members = v.get_ref<Json::object_t&>();
+    char digits[16];
+    auto decimal = [&digits](int k) {
+        const auto [end, err] = std::to_chars(digits, digits + sizeof digits, k);
+        (void)err;
+        return std::string_view(digits, static_cast<std::size_t>(end - digits));
+    };
+    for (auto it = members.begin(); it != members.end();) {
+        int k = 0;
+        const bool kept = parseMapKey(it->first, k) && value.count(k) != 0 && decimal(k) == it->first;
+        if (kept) {
+            ++it;
+            continue;
+        }
+        auto gone = it++;
+        auto node = members.extract(gone);
+        cache.spareMapMembers.insert(std::move(node)); // dropped when a spare has that name
+    }
+    for (const auto& [k, on] : value) {
+        const std::string_view name = decimal(k);
+        if (auto it = members.find(name); it != members.end()) {
+            it->second = on;
+            continue;
+        }
+        if (cache.spareMapMembers.empty()) {
+            members.emplace(std::string(name), Json(on));
+            continue;
+        }
+        auto node = cache.spareMapMembers.extract(cache.spareMapMembers.begin());
+        node.key().assign(name);
+        node.mapped() = on;
+        members.insert(std::move(node));
+    }
     writeFile();
 }
 

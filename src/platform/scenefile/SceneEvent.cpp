@@ -7,8 +7,24 @@
 namespace rr {
 
 void SceneEvent::invoke() {
-    // Copy: a call may rewrite this event (level data can chain events).
-    const auto snapshot = calls;
+    // Copy: a call may rewrite this event (level data can chain events). The outermost run
+    // copies over its kept copy (strings reuse their storage); a nested run makes its own.
+    std::vector<Call> nested;
+    std::vector<Call>* snapshot = &running_;
+    if (depth_ == 0) {
+        running_.resize(calls.size());
+        std::copy(calls.begin(), calls.end(), running_.begin());
+    } else {
+        nested = calls;
+        snapshot = &nested;
+    }
+    ++depth_;
+    runCalls(*snapshot);
+    --depth_;
+    listeners_.invoke();
+}
+
+void SceneEvent::runCalls(const std::vector<Call>& snapshot) {
     for (const Call& c : snapshot) {
         Object* target = c.target.get();
         if (!target) continue;
@@ -27,7 +43,6 @@ void SceneEvent::invoke() {
         const ActionInfo* a = info->findAction(c.action->name);
         if (a) a->call(self, c.arg);
     }
-    listeners_.invoke();
 }
 
 bool FieldCodec<SceneEvent>::read(SceneEvent& out, const Json& j, LoadContext& ctx) {
@@ -114,6 +129,7 @@ bool FieldCodec<SceneEvent>::read(SceneEvent& out, const Json& j, LoadContext& c
             return false;
         });
     }
+    out.running_ = out.calls;
     return true;
 }
 

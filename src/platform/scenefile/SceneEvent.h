@@ -12,6 +12,10 @@
 
 namespace rr {
 
+class SceneEvent;
+template <>
+struct FieldCodec<SceneEvent>;
+
 class SceneEvent {
 public:
     struct Call {
@@ -32,7 +36,17 @@ public:
 
     std::vector<Call> calls;
 
+    // Room for `n` code listeners, so that adding them later (a button's handler, added when
+    // its hidden panel is first shown) takes no new memory.
+    void reserveListeners(std::size_t n) { listeners_.reserve(n); }
+
 private:
+    friend struct FieldCodec<SceneEvent>;
+    void runCalls(const std::vector<Call>& snapshot);
+    // The calls run from this copy: a call may set this event anew, or raise it again. It is
+    // filled when the level loads and copied over on every run, so that a tap takes no memory.
+    std::vector<Call> running_;
+    int depth_ = 0; // runs in progress (a call raising this event again runs from its own copy)
     Event<> listeners_;
 };
 

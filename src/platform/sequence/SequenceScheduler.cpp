@@ -7,6 +7,13 @@
 
 namespace rr {
 
+namespace {
+// Delayed and repeated invocations pending at once with no new room: every enemy of a crowded
+// level schedules its follow set-up as it wakes, the menus a few more.
+constexpr std::size_t kInvocationsKept = 256;
+} // namespace
+
+SequenceScheduler::SequenceScheduler() { invocations_.reserve(kInvocationsKept); }
 SequenceScheduler::~SequenceScheduler() { clear(); }
 
 void SequenceScheduler::clear() {

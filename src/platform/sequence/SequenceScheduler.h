@@ -10,7 +10,7 @@ namespace rr {
 
 class SequenceScheduler {
 public:
-    SequenceScheduler() = default;
+    SequenceScheduler();
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
     SequenceScheduler& operator=(const SequenceScheduler&) = delete;

@@ -35,9 +35,25 @@ void GlobalClock::lerpTimeScale(float target, float seconds) {
     lerpElapsed = 0;
 }
 
+namespace {
+// Clocks one search finds without growing its list: tutorial levels have one.
+constexpr std::size_t kClocksKept = 4;
+
+// The search's list, kept from search to search. Each Timeline touches it as it is made (when
+// its level loads), so its first use in play neither makes it nor grows it.
+std::vector<GlobalClock*>& searchList() {
+    static thread_local std::vector<GlobalClock*> clocks;
+    return clocks;
+}
+} // namespace
+
+Timeline::Timeline() {
+    if (searchList().capacity() < kClocksKept) searchList().reserve(kClocksKept);
+}
+
 GlobalClock* GlobalClock::find(const std::string& key) {
     // Few clocks exist (one per tutorial level); a short search keeps no registry to go stale.
-    static thread_local std::vector<GlobalClock*> clocks;
+    std::vector<GlobalClock*>& clocks = searchList();
     findObjectsOfType(clocks);
     for (GlobalClock* c : clocks)
         if (c->key == key && c->isActiveAndEnabled()) return c;

@@ -43,6 +43,8 @@ public:
 
 class Timeline : public Component {
 public:
+    Timeline();
+
     // --- Level data (scene-file fields) ---
     std::string globalClockKey; // the key of the clock this object runs on
 

@@ -8,9 +8,25 @@
 
 namespace rr {
 
+namespace {
+// Tweens alive at once that need no more room: a crowded level's recoils, bobs, bars, fades
+// and a finish screen's coin flights stay well below it.
+constexpr std::size_t kTweensKept = 256;
+// Sequences alive at once that need no new item list: the finish screen flies ten coins, each
+// on its own sequence, while a button pulse or a fade runs on another. More grow the spares
+// once, and the extra lists are kept.
+constexpr std::size_t kSequencesKept = 32;
+// Items (tweens and callbacks) of one sequence that fit its list as kept; the game's longest
+// has five.
+constexpr std::size_t kSequenceItemsKept = 8;
+} // namespace
+
 TweenEngine::TweenEngine() {
-    slots_.reserve(256);
-    active_.reserve(256);
+    slots_.reserve(kTweensKept);
+    free_.reserve(kTweensKept);
+    active_.reserve(kTweensKept);
+    itemLists_.resize(kSequencesKept);
+    for (auto& list : itemLists_) list.reserve(kSequenceItemsKept);
 }
 TweenEngine::~TweenEngine() = default;
 
@@ -24,17 +40,33 @@ std::uint32_t TweenEngine::allocate() {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Every slot may be free at once: the free list grows with the slots, not at a release.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
+        if (active_.capacity() < slots_.capacity()) active_.reserve(slots_.capacity());
     }
     Data& d = slots_[index];
     const std::uint32_t gen = d.generation;
-    // The item list's storage stays with the slot (release emptied it).
-    std::vector<SeqItem> items = std::move(d.items);
+    // A released slot holds no item list (a sequence's went back to the spares).
     d = Data{};
     d.generation = gen;
     d.alive = true;
-    d.items = std::move(items);
-    d.items.clear();
     return index;
+}
+
+void TweenEngine::takeItemList(std::vector<SeqItem>& items) {
+    if (itemLists_.empty()) {
+        items.reserve(kSequenceItemsKept);
+        return;
+    }
+    items.swap(itemLists_.back());
+    itemLists_.pop_back();
+}
+
+void TweenEngine::giveBackItemList(std::vector<SeqItem>& items) {
+    items.clear();
+    if (items.capacity() == 0) return;
+    itemLists_.emplace_back();
+    itemLists_.back().swap(items);
 }
 
 void TweenEngine::release(std::uint32_t index) {
@@ -47,11 +79,10 @@ void TweenEngine::release(std::uint32_t index) {
     d.transform = nullptr;
     d.onComplete = d.onStepComplete = d.onUpdate = nullptr;
     free_.push_back(index);
-    // The item list keeps its storage for the slot's next sequence; releasing a child touches
-    // only the child's slot.
+    // Releasing a child touches only the child's slot, so `d` stays where it is.
     for (const auto& it : d.items)
         if (it.child != UINT32_MAX) release(it.child);
-    d.items.clear();
+    if (d.isSequence) giveBackItemList(d.items);
 }
 
 TweenEngine::Data* TweenEngine::lookup(const TweenHandle& h) {
@@ -137,6 +168,7 @@ TweenSequence TweenEngine::createSequence(Object* target) {
     Data& d = begin(target, 0, index);
     d.isSequence = true;
     d.ease = Ease::Linear;
+    takeItemList(d.items);
     return TweenSequence(TweenHandle(index, d.generation));
 }
 

@@ -188,9 +188,15 @@ private:
     void finish(std::uint32_t index, bool complete, bool callbacks);
     bool targetGone(const Data& d) const;
 
+    // A sequence's item list comes from `itemLists_` and goes back there when the sequence
+    // ends, so building one (coin flights, button pulses, the finish screen) takes no memory.
+    void takeItemList(std::vector<SeqItem>& items);
+    void giveBackItemList(std::vector<SeqItem>& items);
+
     std::vector<Data> slots_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> active_; // top-level tweens in creation order
+    std::vector<std::vector<SeqItem>> itemLists_; // spare sequence item lists, emptied
     bool updating_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/UiMesh.h"
 #include "platform/window/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rr {
@@ -193,19 +194,22 @@ Mat4 Canvas::canvasToClip() const {
 void Canvas::raycast(const Vec2& screen, std::vector<Graphic*>& hits) {
     Vec2 p;
     if (!screenToCanvas(screen, p)) return;
-    std::vector<Graphic*> found;
+    // The walk meets graphics in draw order (bottom first); they go straight into `hits` and
+    // that stretch is turned round, so a tap's test needs no storage of its own (the caller
+    // keeps `hits`).
+    const std::size_t first = hits.size();
     auto visit = [&](GameObject*, const UiParts& parts, const Mat4& m, const UiRect& rect, const Walk& w) {
         if (!w.blocks) return;
         Graphic* g = parts.graphic;
         if (!g || !g->alive() || !g->enabled() || !g->raycastTarget) return;
         if (w.clip && !w.clipRect.contains(p)) return;
         const Vec2 local = Vec2(glm::inverse(m) * Vec4(p, 0, 1));
-        if (rect.contains(local)) found.push_back(g);
+        if (rect.contains(local)) hits.push_back(g);
     };
     Walk w;
     w.rootInverse = glm::inverse(transform()->localToWorldMatrix());
     walkTree(transform(), w, visit);
-    hits.insert(hits.end(), found.rbegin(), found.rend());
+    std::reverse(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end());
 }
 
 void Canvas::buildMesh(UiMeshBuilder& builder) {
@@ -226,6 +230,15 @@ void Canvas::buildMesh(UiMeshBuilder& builder) {
     Walk w;
     w.rootInverse = glm::inverse(transform()->localToWorldMatrix());
     walkTree(transform(), w, visit);
+}
+
+Canvas::Canvas() {
+    if (Runtime::exists()) UiSystem::get().canvasMade();
+}
+Canvas::~Canvas() {
+    // Not get(): at the runtime's end the systems go before the last objects.
+    if (Runtime::exists())
+        if (UiSystem* ui = Runtime::get().findSystem<UiSystem>()) ui->canvasGone();
 }
 
 void Canvas::onEnable() {

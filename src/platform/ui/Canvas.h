@@ -21,6 +21,9 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // The camera of ScreenSpaceCamera (without one the canvas draws as an overlay).
     Ref<Camera> worldCamera;
@@ -49,7 +52,7 @@ public:
     // Places the canvas root (overlay: screen pixels; camera: the plane in front of the camera)
     // and lays out every element below it.
     void layout();
-    // Every raycast-target graphic under the screen point, topmost first.
+    // Adds every raycast-target graphic under the screen point to `hits`, topmost first.
     void raycast(const Vec2& screen, std::vector<Graphic*>& hits);
     // The vertices of everything visible, in draw order, in the canvas root's local space.
     void buildMesh(UiMeshBuilder& builder);

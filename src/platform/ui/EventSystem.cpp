@@ -27,27 +27,20 @@ void EventSystem::canvasesInDrawOrder(std::vector<Canvas*>& out) {
     });
 }
 
-// The pointer is tested against the UI several times a frame; these keep their capacity so that
-// no test allocates. Nothing they call comes back here.
-namespace {
-std::vector<Canvas*> scratchCanvases;
-std::vector<Graphic*> scratchInCanvas;
-std::vector<Graphic*> scratchHits;
-} // namespace
-
 void EventSystem::raycastAll(const Vec2& screen, std::vector<Graphic*>& hits) {
     hits.clear();
-    canvasesInDrawOrder(scratchCanvases);
-    for (auto it = scratchCanvases.rbegin(); it != scratchCanvases.rend(); ++it) {
-        scratchInCanvas.clear();
-        (*it)->raycast(screen, scratchInCanvas);
-        hits.insert(hits.end(), scratchInCanvas.begin(), scratchInCanvas.end());
-    }
+    UiSystem* ui = UiSystem::find();
+    if (!ui) return;
+    canvasesInDrawOrder(ui->testCanvases);
+    // Each canvas adds its hits topmost first; the topmost canvas goes first.
+    for (auto it = ui->testCanvases.rbegin(); it != ui->testCanvases.rend(); ++it) (*it)->raycast(screen, hits);
 }
 
 Graphic* EventSystem::raycast(const Vec2& screen) {
-    raycastAll(screen, scratchHits);
-    return scratchHits.empty() ? nullptr : scratchHits.front();
+    UiSystem* ui = UiSystem::find();
+    if (!ui) return nullptr;
+    raycastAll(screen, ui->testHits);
+    return ui->testHits.empty() ? nullptr : ui->testHits.front();
 }
 
 bool EventSystem::isPointerOverUI(const Vec2& screen) { return raycast(screen) != nullptr; }
@@ -78,19 +71,38 @@ bool EventSystem::screenRectOf(const RectTransform& element, UiRect& out) {
 }
 
 void EventSystem::layoutAll() {
-    static std::vector<Canvas*> canvases;
-    canvasesInDrawOrder(canvases);
-    for (Canvas* c : canvases) c->layout();
+    UiSystem* ui = UiSystem::find();
+    if (!ui) return;
+    canvasesInDrawOrder(ui->layoutCanvases);
+    for (Canvas* c : ui->layoutCanvases) c->layout();
 }
 
 float EventSystem::dragThreshold() { return 12.0f * static_cast<float>(Screen::height()) / 1920.0f; }
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// Graphics under one point kept room for: a few stacked panels' worth (backgrounds, frames,
+// buttons and their labels). More only grows the list once.
+constexpr std::size_t kHitsKept = 64;
+} // namespace
+
 UiSystem::UiSystem() {
     // Input's state is a system too; make it now rather than while the frame walks the systems.
     Input::updateFrame();
+    testHits.reserve(kHitsKept);
 }
+
+void UiSystem::canvasMade() {
+    canvases.expect();
+    // Every canvas there is may be enabled at once, and is in these lists at most once.
+    if (testCanvases.capacity() < canvases.room()) {
+        testCanvases.reserve(canvases.room());
+        layoutCanvases.reserve(canvases.room());
+    }
+}
+
+void UiSystem::canvasGone() { canvases.forget(); }
 
 void UiSystem::frameUpdate(float) {
     EventSystem::layoutAll();

@@ -52,6 +52,18 @@ public:
 
     SlotList<Canvas> canvases;
 
+    // Each canvas calls these as it is made (when its scene or template loads) and destroyed:
+    // the canvas list and the storage of hit tests and layout passes grow as canvases are
+    // made, not when a hidden canvas (a panel, an enemy's emote) is first shown in play.
+    void canvasMade();
+    void canvasGone();
+    // Kept storage of the hit tests and the layout pass: the pointer is tested against the UI
+    // several times a frame (the gun asks whether a press is over the UI, the buttons hit test
+    // every tap). Nothing a test calls comes back to these.
+    std::vector<Canvas*> testCanvases;   // root canvases in draw order, for a hit test
+    std::vector<Canvas*> layoutCanvases; // the same, for layoutAll()
+    std::vector<Graphic*> testHits;      // what raycast() finds
+
 private:
     void processPointer();
     Ref<Selectable> pressed_;

@@ -56,6 +56,14 @@ void Selectable::pointerUp(const Vec2&, bool) {
 // ---------------------------------------------------------------------------------------------
 // Button
 
+namespace {
+// Handlers code adds to one button: its click feedback and the menu that owns it. They are
+// added as the button first wakes, often when its hidden panel is shown in play.
+constexpr std::size_t kClickListenersKept = 2;
+} // namespace
+
+Button::Button() { onClick.reserveListeners(kClickListenersKept); }
+
 void Button::press() {
     if (isInteractable()) onClick.invoke();
 }

@@ -44,6 +44,8 @@ protected:
 
 class Button : public Selectable {
 public:
+    Button();
+
     // Runs on a click: press and release over the button while it is interactable.
     SceneEvent onClick;
 

@@ -1,5 +1,7 @@
-// The save store: typed round trips, durability and damaged files.
+// The save store: typed round trips, durability and damaged files, saves in play that take no
+// new memory, and the file's bytes as the store has always written them.
 
+#include "app/AllocationCounter.h"
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
 
@@ -20,6 +22,10 @@ protected:
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
+    std::string fileText() const {
+        std::ifstream in(dir / SaveStore::kDefaultFile, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     fs::path dir;
 };
 
@@ -105,6 +111,173 @@ TEST_F(SaveStoreTest, FileExistsTakesPlainNamesOnly) {
     EXPECT_FALSE(s.fileExists("/etc/passwd"));
     EXPECT_FALSE(s.fileExists(".."));
     fs::remove_all(dir.parent_path() / "outside");
+}
+
+// A level's end on a fresh profile, as the fade, the power bar, the coin count-up, a claimed gun
+// and the tutorial save it: keys saved for the first time, a map saved the first time and then
+// with a member added, a key saved again.
+// The maps are the loadout's, made before (only the saves are counted).
+const IntBoolMap kGunsOwned{{0, true}, {3, true}};
+const IntBoolMap kGunsWithTheClaimed{{0, true}, {3, true}, {12, true}};
+
+void saveALevelsEnd(SaveStore& s) {
+    s.save("qzTarnwickRndItem", 1);
+    s.save("qzTarnwickLastLevel", 2);
+    s.save("qzTarnwickDoubleLose", 0);
+    s.save("qzTarnwickPowerLeft", 12);
+    s.save("qzTarnwickCoins", 75);
+    s.save("qzTarnwickPlayerGuns", kGunsOwned);
+    s.save("qzTarnwickPlayerGuns", kGunsWithTheClaimed);
+    s.save("qzTarnwickPlayerGunFireDelay", 0.19f);
+    s.save("profile.txt?tag=TUTORIAL_INDEX_TAG", 3);
+    s.save("qzTarnwickMusic", false);
+    s.save("qzTarnwickLastLevel", 3);
+}
+
+// The file the store wrote for saveALevelsEnd before its saves were made in place (taken from
+// that store): the same keys in the same order, the same numbers, the same layout.
+constexpr const char* kALevelsEndFile = R"({
+ "profile.txt?tag=TUTORIAL_INDEX_TAG": {
+  "type": "int",
+  "value": 3
+ },
+ "qzTarnwickCoins": {
+  "type": "int",
+  "value": 75
+ },
+ "qzTarnwickDoubleLose": {
+  "type": "int",
+  "value": 0
+ },
+ "qzTarnwickLastLevel": {
+  "type": "int",
+  "value": 3
+ },
+ "qzTarnwickMusic": {
+  "type": "bool",
+  "value": false
+ },
+ "qzTarnwickPlayerGunFireDelay": {
+  "type": "float",
+  "value": 0.1899999976158142
+ },
+ "qzTarnwickPlayerGuns": {
+  "type": "map<int,bool>",
+  "value": {
+   "0": true,
+   "12": true,
+   "3": true
+  }
+ },
+ "qzTarnwickPowerLeft": {
+  "type": "int",
+  "value": 12
+ },
+ "qzTarnwickRndItem": {
+  "type": "int",
+  "value": 1
+ }
+})";
+
+TEST_F(SaveStoreTest, ALevelsEndSavesTakeNoNewMemoryAndWriteTheFileAsBefore) {
+    fs::create_directories(dir); // made at the first save ever, long before a level ends
+    SaveStore s(dir);
+    EXPECT_FALSE(s.keyExists("qzTarnwickCoins")); // the store reads its (missing) file
+    const bool tracing = AllocationTrace::available();
+    if (tracing) {
+        AllocationTrace::enable();
+        AllocationTrace::beginFrame();
+    }
+    const std::uint64_t before = heapAllocationCount();
+    saveALevelsEnd(s);
+    const std::uint64_t allocations = heapAllocationCount() - before;
+    if (tracing) {
+        AllocationTrace::commitFrame();
+        if (allocations > 0) AllocationTrace::print(stdout, 5); // the sites, on failure
+    }
+    if (mallocCounted()) {
+        EXPECT_EQ(allocations, 0u) << "heap allocations in a level end's saves";
+    }
+    EXPECT_EQ(fileText(), kALevelsEndFile);
+    SaveStore fresh(dir);
+    EXPECT_EQ(fresh.loadInt("qzTarnwickLastLevel").value, 3);
+    EXPECT_EQ(fresh.loadIntBoolMap("qzTarnwickPlayerGuns").value, kGunsWithTheClaimed);
+    EXPECT_FLOAT_EQ(fresh.loadFloat("qzTarnwickPlayerGunFireDelay").value, 0.19f);
+}
+
+// A file the store did not write itself (an older or newer game, a hand edit): entries with more
+// than a type and a value, a type this store does not know, a map key with leading zeros, a
+// float written as a whole number, text with escapes. Saving into it rewrites it as the store
+// always did: an entry saved with its own type keeps its other members, one saved with another
+// type (or a map, saved whole) is replaced, the rest is written back as read.
+constexpr const char* kForeignFile = R"({
+ "a": {"note": "kept", "type": "int", "value": 1},
+ "b": {"type": "float", "value": 2, "zz": [1, 2]},
+ "c": {"type": "map<int,bool>", "value": {"007": true, "1": false}, "by": "hand"},
+ "d": {"type": "colour", "value": {"r": 1, "g": 0.5}},
+ "e": {"type": "string", "value": "tab\t quote\" caf\u00e9"},
+ "f": {"type": "bool", "value": true, "x": null},
+ "g": {"type": "float", "value": 0.1},
+ "i": {"type": "string", "value": "caf\u00e9 \u0001 \/"}
+})";
+constexpr const char* kForeignFileSaved = R"({
+ "a": {
+  "note": "kept",
+  "type": "int",
+  "value": 5
+ },
+ "b": {
+  "type": "int",
+  "value": 3
+ },
+ "c": {
+  "type": "map<int,bool>",
+  "value": {
+   "2": true,
+   "7": false
+  }
+ },
+ "d": {
+  "type": "colour",
+  "value": {
+   "g": 0.5,
+   "r": 1
+  }
+ },
+ "e": {
+  "type": "string",
+  "value": "new \"text\"\n"
+ },
+ "f": {
+  "type": "float",
+  "value": 1.5
+ },
+ "g": {
+  "type": "float",
+  "value": 0.1
+ },
+ "h": {
+  "type": "string",
+  "value": "added"
+ },
+ "i": {
+  "type": "string",
+  "value": "café \u0001 /"
+ }
+})";
+
+TEST_F(SaveStoreTest, AFileFromElsewhereIsRewrittenAsBefore) {
+    fs::create_directories(dir);
+    std::ofstream(dir / SaveStore::kDefaultFile, std::ios::binary) << kForeignFile;
+    SaveStore s(dir);
+    s.save("a", 5);                                  // same type: "note" stays
+    s.save("b", 3);                                  // float saved as int: the entry is replaced
+    s.save("c", IntBoolMap{{7, false}, {2, true}});  // a map is saved whole
+    s.save("e", std::string("new \"text\"\n"));  // same type: the string changes
+    s.save("f", 1.5f);                               // bool saved as float: replaced, "x" goes
+    s.save("h", std::string("added"));
+    EXPECT_EQ(fileText(), kForeignFileSaved);
+    EXPECT_EQ(SaveStore(dir).loadIntBoolMap("c").value, (IntBoolMap{{2, true}, {7, false}}));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
-// Tweens: eases, loops, ids, pause and kill, sequences, time scale and destroyed targets.
+// Tweens: eases, loops, ids, pause and kill, sequences, time scale and destroyed targets, and
+// sequences built and run in play without new memory.
 
+#include "app/AllocationCounter.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/tween/Tween.h"
 #include "support/RuntimeFixture.h"
@@ -245,6 +248,74 @@ TEST_F(TweenTest, IntTweenRoundsToWholeSteps) {
     EXPECT_NEAR(coins, 50, 1);
     run(0.6f);
     EXPECT_EQ(coins, 100);
+}
+
+// Coin flights as the finish screen starts them: one sequence per coin (grow, fly to the
+// counter, a callback on arrival, shrink, jump home), all at once, some cut short.
+class TweenSequenceMemoryTest : public TweenTest {
+protected:
+    static constexpr int kCoins = 40;
+    void SetUp() override {
+        TweenTest::SetUp();
+        for (int i = 0; i < kCoins; ++i) {
+            coins[i] = runtime->createObject("coin")->transform();
+            coins[i]->setPosition(Vec3(static_cast<float>(i), 0, 0));
+            coins[i]->setLocalScale(Vec3(0));
+        }
+    }
+    TweenSequence fly(int i) {
+        Transform* c = coins[i];
+        TweenSequence seq = tween::sequence(c->gameObject());
+        seq.append(tween::scale(c, 1.0f, 0.2f));
+        seq.append(tween::move(c, kCounter, 0.5f).setEase(Ease::Linear));
+        seq.appendCallback([this, i] {
+            ++arrived;
+            if (math::distance(coins[i]->position(), kCounter) > 1e-3f) ++arrivedElsewhere;
+        });
+        seq.append(tween::scale(c, 0.0f, 0.1f));
+        seq.append(tween::move(c, Vec3(static_cast<float>(i), 0, 0), 0.01f));
+        return seq;
+    }
+    // Starts `n` flights in one frame, cuts every `cut`-th short before it arrives (at 0.7 s),
+    // and runs them out.
+    void flyAll(int n, int cut) {
+        handles.clear();
+        for (int i = 0; i < n; ++i) handles.push_back(fly(i));
+        seconds(0.4f);
+        for (int i = 0; i < n; ++i)
+            if (cut > 0 && i % cut == 0) handles[static_cast<std::size_t>(i)].kill();
+        seconds(1.0f);
+    }
+    static constexpr Vec3 kCounter{0, 10, 0};
+    Transform* coins[kCoins] = {};
+    std::vector<TweenHandle> handles;
+    int arrived = 0;
+    int arrivedElsewhere = 0;
+};
+
+TEST_F(TweenSequenceMemoryTest, FlightsBuiltAndRunInPlayTakeNoNewMemory) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    handles.reserve(kCoins);
+    // Ten flights at once, the finish screen's: the engine made their room when it was made.
+    std::uint64_t before = heapAllocationCount();
+    flyAll(10, 0);
+    EXPECT_EQ(heapAllocationCount() - before, 0u) << "a finish screen's coin flights";
+    EXPECT_EQ(arrived, 10);
+    EXPECT_EQ(arrivedElsewhere, 0) << "each arrival callback runs once its coin has reached the counter";
+    EXPECT_FLOAT_EQ(coins[3]->localScale().x, 0.0f);
+    EXPECT_FLOAT_EQ(coins[3]->position().x, 3.0f) << "the coin went home";
+    EXPECT_EQ(runtime->tweens().activeCount(), 0u);
+
+    // More at once than the engine keeps room for: the first such burst may grow the spares,
+    // the next one (some cut short, which gives their lists back early) takes nothing new.
+    flyAll(kCoins, 0);
+    arrived = 0;
+    before = heapAllocationCount();
+    flyAll(kCoins, 3);
+    EXPECT_EQ(heapAllocationCount() - before, 0u) << "a second burst of " << kCoins << " flights";
+    EXPECT_EQ(arrived, kCoins - (kCoins + 2) / 3) << "the flights cut short before arriving do not arrive";
+    EXPECT_EQ(arrivedElsewhere, 0);
+    EXPECT_EQ(runtime->tweens().activeCount(), 0u);
 }
 
 } // namespace
