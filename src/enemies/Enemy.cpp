@@ -50,7 +50,27 @@ AudioClipRef pick(const std::vector<AudioClipRef>& clips) {
 void Enemy::awake() {
     if (!changeFace) changeFace = gameObject()->getComponentInChildren<ChangeFace>(true);
     if (!emoteController) emoteController = gameObject()->getComponentInChildren<EmoteController>(true);
-    voices_.keep(*this, 1);
+    voices_.keep(*this, kVoices);
+    reserveKeptLists();
+}
+
+void Enemy::reserveKeptLists() {
+    // Counted with the parts switched off too: a death, a launch or a limb loss walks what is
+    // on at that moment, which is never more.
+    gameObject()->getComponentsInChildren(allBalloonsKept_, true);
+    const std::size_t balloons = allBalloonsKept_.size();
+    allBalloonsKept_.clear();
+    // A burst walks each lost part's balloons (the parts of one chain can nest, so a balloon can
+    // be listed once per part) and then those tied to them by their own joint.
+    balloonsKept_.reserve(balloons * (kChainLength + 1));
+    legsKept_.reserve(kChainLength);
+    lostKept_.reserve(kChainLength);
+    gameObject()->getComponentsInChildren(bodiesKept_, true);
+    std::vector<EnemyRandomWeapon*> weapons;
+    gameObject()->getComponentsInChildren(weapons, true);
+    // A dropped weapon takes a body of its own and may stay under the character.
+    bodiesKept_.reserve(bodiesKept_.size() + weapons.size());
+    bodiesKept_.clear();
 }
 
 void Enemy::start() {
@@ -166,8 +186,9 @@ void Enemy::hitParticle(Transform* hitPoint, Color c) {
     if (_enemyData && !_enemyData->HitSFX.empty()) PlaySound(pick(_enemyData->HitSFX));
 }
 
-std::vector<Ref<GameObject>> Enemy::loseLimb(Chain& chain, int offset) {
-    std::vector<Ref<GameObject>> lost;
+std::span<const Ref<GameObject>> Enemy::loseLimb(Chain& chain, int offset) {
+    std::vector<Ref<GameObject>>& lost = lostKept_;
+    lost.clear();
     for (int pos = offset; pos < kChainLength; ++pos) {
         ConfigurableJoint* j = chain[static_cast<std::size_t>(pos)].get();
         if (!j) continue;
