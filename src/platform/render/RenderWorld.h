@@ -5,6 +5,7 @@
 
 #include "platform/core/Runtime.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace rr {
@@ -19,6 +20,21 @@ class ParticleSystem;
 template <class T>
 class SlotList {
 public:
+    // Kinds whose members are switched on and off in play (effects, sounds, animations) count
+    // them as they are made and gone: the list keeps room for every member that exists, so
+    // that switching one on never grows it. Members are made as a level loads.
+    void expect() {
+        ++expected_;
+        if (expected_ <= items_.capacity()) return;
+        const std::size_t room = std::max<std::size_t>({expected_, 2 * items_.capacity(), kFirstRoom});
+        items_.reserve(room);
+        slots_.reserve(room);
+    }
+    void forget() {
+        if (expected_ > 0) --expected_;
+    }
+    std::size_t room() const { return items_.capacity(); }
+
     void add(T* item, int& slot) {
         if (slot >= 0) return;
         slot = static_cast<int>(items_.size());
@@ -38,8 +54,10 @@ public:
     const std::vector<T*>& items() const { return items_; }
 
 private:
+    static constexpr std::size_t kFirstRoom = 16;
     std::vector<T*> items_;
     std::vector<int*> slots_;
+    std::size_t expected_ = 0; // members that exist, switched on or not
 };
 
 class RenderWorld final : public RuntimeSystem {
