@@ -47,6 +47,10 @@ AudioClipRef pick(const std::vector<AudioClipRef>& clips) {
 // ---------------------------------------------------------------------------------------------
 // Life
 
+// Out of line: the kept clutches are joints, which the header only names.
+Enemy::Enemy() = default;
+Enemy::~Enemy() = default;
+
 void Enemy::awake() {
     if (!changeFace) changeFace = gameObject()->getComponentInChildren<ChangeFace>(true);
     if (!emoteController) emoteController = gameObject()->getComponentInChildren<EmoteController>(true);
@@ -71,6 +75,15 @@ void Enemy::reserveKeptLists() {
     // A dropped weapon takes a body of its own and may stay under the character.
     bodiesKept_.reserve(bodiesKept_.size() + weapons.size());
     bodiesKept_.clear();
+    // The hand clutches of a root hit, with room for them on the hands.
+    if (const APRController* controller = gameObject()->getComponent<APRController>()) {
+        const RigidBody* hands[2] = {controller->RightHand.get(), controller->LeftHand.get()};
+        for (std::size_t k = 0; k < 2; ++k)
+            if (hands[k]) {
+                clutchesKept_[k] = std::make_unique<ConfigurableJoint>();
+                hands[k]->gameObject()->reserveComponents(1);
+            }
+    }
 }
 
 void Enemy::start() {
@@ -343,9 +356,11 @@ void Enemy::HitRoot() {
 
     APRController* controller = apr.get();
     RigidBody* anchorBody = controller && controller->roothandRB ? controller->roothandRB->getComponent<RigidBody>() : nullptr;
-    auto clutch = [&](RigidBody* hand, Vec3 connectedAnchor, Vec3 anchor) -> ConfigurableJoint* {
+    auto clutch = [&](RigidBody* hand, std::unique_ptr<ConfigurableJoint>& kept, Vec3 connectedAnchor,
+                      Vec3 anchor) -> ConfigurableJoint* {
         if (!hand) return nullptr;
-        auto* j = hand->gameObject()->addComponent<ConfigurableJoint>();
+        auto* j = kept ? hand->gameObject()->addBuiltComponent(std::move(kept))
+                       : hand->gameObject()->addComponent<ConfigurableJoint>();
         j->connectedBody = anchorBody;
         j->autoConfigureConnectedAnchor = false;
         j->connectedAnchor = connectedAnchor;
@@ -355,11 +370,13 @@ void Enemy::HitRoot() {
     };
     bool madeRight = false, madeLeft = false;
     if (controller && handR[2]) {
-        controller->rightHandChizJoint = clutch(controller->RightHand.get(), Vec3(0.41f, 0.69f, 0), Vec3(0, 0.5f, 0));
+        controller->rightHandChizJoint =
+            clutch(controller->RightHand.get(), clutchesKept_[0], Vec3(0.41f, 0.69f, 0), Vec3(0, 0.5f, 0));
         madeRight = static_cast<bool>(controller->rightHandChizJoint);
     }
     if (controller && handL[2]) {
-        controller->leftHandChizJoint = clutch(controller->LeftHand.get(), Vec3(-0.12f, 0.38f, 0), Vec3(0, -0.5f, 0));
+        controller->leftHandChizJoint =
+            clutch(controller->LeftHand.get(), clutchesKept_[1], Vec3(-0.12f, 0.38f, 0), Vec3(0, -0.5f, 0));
         madeLeft = static_cast<bool>(controller->leftHandChizJoint);
     }
     if (hitRootKills) {

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ public:
     bool falling = false;
     int fallTest = 0;           // consecutive probe hits on the world ground
 
+    Enemy();
+    ~Enemy() override;
     void awake() override;
     void start() override;
     void update() override;
@@ -163,7 +166,8 @@ private:
     void vibrateLight();
     void hitParticle(Transform* hitPoint, Color c);
     void fillChainsFromParts();
-    // Gives the kept lists below the room the character's balloons and bodies need.
+    // Gives the kept lists below the room the character's balloons and bodies need, and makes
+    // the hand clutches.
     void reserveKeptLists();
     Sequence Register();
     Sequence SetUp();
@@ -175,6 +179,8 @@ private:
     std::vector<EnemyBaloonPart*> balloonsKept_, allBalloonsKept_;
     std::vector<Ref<GameObject>> legsKept_, lostKept_;
     std::vector<RigidBody*> bodiesKept_;
+    // The right and left hand clutches of the first root hit, made at wake and added then.
+    std::array<std::unique_ptr<ConfigurableJoint>, 2> clutchesKept_;
 };
 
 } // namespace rr
