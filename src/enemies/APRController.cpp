@@ -164,16 +164,16 @@ Sequence APRController::IdleSway() {
     // world. A limp body is not posed at all.
     // The tween ends by itself when the head's body is destroyed, so the raw pointer is safe.
     Transform* torso = Body ? Body->transform() : nullptr;
-    const Vec3 torsoStart = torso ? torso->position() : Vec3(0);
-    const Quat torsoStartInverse = torso ? glm::inverse(torso->rotation()) : Quat(1, 0, 0, 0);
+    swayTorso_ = torso;
+    swayTorsoStart_ = torso ? torso->position() : Vec3(0);
+    swayTorsoStartInverse_ = torso ? glm::inverse(torso->rotation()) : Quat(1, 0, 0, 0);
     tween::to(
         head, [head] { return head->position(); },
-        [head, self = Ref<APRController>(this), torsoRef = Ref<Transform>(torso), torsoStart,
-         torsoStartInverse](Vec3 p) {
+        [head, self = Ref<APRController>(this)](Vec3 p) {
             const APRController* controller = self.get();
             if (!controller || controller->isRagdoll) return;
-            if (const Transform* t = torsoRef.get())
-                p = t->position() + t->rotation() * (torsoStartInverse * (p - torsoStart));
+            if (const Transform* t = controller->swayTorso_.get())
+                p = t->position() + t->rotation() * (controller->swayTorsoStartInverse_ * (p - controller->swayTorsoStart_));
             head->movePosition(p);
         },
         marker->position(), 1.0f)

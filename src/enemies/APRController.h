@@ -157,6 +157,11 @@ private:
 
     Ref<RigidBody> rootBody_;
     LayerMask groundMask_;  // the balance probe sees "Ground" only
+    // The idle sway's torso and its pose as the sway began (one sway per character), kept here
+    // so that the sway's tween fits the tween's inline room.
+    Ref<Transform> swayTorso_;
+    Vec3 swayTorsoStart_{0};
+    Quat swayTorsoStartInverse_{1, 0, 0, 0};
 };
 
 } // namespace rr

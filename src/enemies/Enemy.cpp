@@ -47,10 +47,43 @@ AudioClipRef pick(const std::vector<AudioClipRef>& clips) {
 // ---------------------------------------------------------------------------------------------
 // Life
 
+// Out of line: the kept clutches are joints, which the header only names.
+Enemy::Enemy() = default;
+Enemy::~Enemy() = default;
+
 void Enemy::awake() {
     if (!changeFace) changeFace = gameObject()->getComponentInChildren<ChangeFace>(true);
     if (!emoteController) emoteController = gameObject()->getComponentInChildren<EmoteController>(true);
-    voices_.keep(*this, 1);
+    voices_.keep(*this, kVoices);
+    reserveKeptLists();
+}
+
+void Enemy::reserveKeptLists() {
+    // Counted with the parts switched off too: a death, a launch or a limb loss walks what is
+    // on at that moment, which is never more.
+    gameObject()->getComponentsInChildren(allBalloonsKept_, true);
+    const std::size_t balloons = allBalloonsKept_.size();
+    allBalloonsKept_.clear();
+    // A burst walks each lost part's balloons (the parts of one chain can nest, so a balloon can
+    // be listed once per part) and then those tied to them by their own joint.
+    balloonsKept_.reserve(balloons * (kChainLength + 1));
+    legsKept_.reserve(kChainLength);
+    lostKept_.reserve(kChainLength);
+    gameObject()->getComponentsInChildren(bodiesKept_, true);
+    std::vector<EnemyRandomWeapon*> weapons;
+    gameObject()->getComponentsInChildren(weapons, true);
+    // A dropped weapon takes a body of its own and may stay under the character.
+    bodiesKept_.reserve(bodiesKept_.size() + weapons.size());
+    bodiesKept_.clear();
+    // The hand clutches of a root hit, with room for them on the hands.
+    if (const APRController* controller = gameObject()->getComponent<APRController>()) {
+        const RigidBody* hands[2] = {controller->RightHand.get(), controller->LeftHand.get()};
+        for (std::size_t k = 0; k < 2; ++k)
+            if (hands[k]) {
+                clutchesKept_[k] = std::make_unique<ConfigurableJoint>();
+                hands[k]->gameObject()->reserveComponents(1);
+            }
+    }
 }
 
 void Enemy::start() {
@@ -166,8 +199,9 @@ void Enemy::hitParticle(Transform* hitPoint, Color c) {
     if (_enemyData && !_enemyData->HitSFX.empty()) PlaySound(pick(_enemyData->HitSFX));
 }
 
-std::vector<Ref<GameObject>> Enemy::loseLimb(Chain& chain, int offset) {
-    std::vector<Ref<GameObject>> lost;
+std::span<const Ref<GameObject>> Enemy::loseLimb(Chain& chain, int offset) {
+    std::vector<Ref<GameObject>>& lost = lostKept_;
+    lost.clear();
     for (int pos = offset; pos < kChainLength; ++pos) {
         ConfigurableJoint* j = chain[static_cast<std::size_t>(pos)].get();
         if (!j) continue;
@@ -322,9 +356,11 @@ void Enemy::HitRoot() {
 
     APRController* controller = apr.get();
     RigidBody* anchorBody = controller && controller->roothandRB ? controller->roothandRB->getComponent<RigidBody>() : nullptr;
-    auto clutch = [&](RigidBody* hand, Vec3 connectedAnchor, Vec3 anchor) -> ConfigurableJoint* {
+    auto clutch = [&](RigidBody* hand, std::unique_ptr<ConfigurableJoint>& kept, Vec3 connectedAnchor,
+                      Vec3 anchor) -> ConfigurableJoint* {
         if (!hand) return nullptr;
-        auto* j = hand->gameObject()->addComponent<ConfigurableJoint>();
+        auto* j = kept ? hand->gameObject()->addBuiltComponent(std::move(kept))
+                       : hand->gameObject()->addComponent<ConfigurableJoint>();
         j->connectedBody = anchorBody;
         j->autoConfigureConnectedAnchor = false;
         j->connectedAnchor = connectedAnchor;
@@ -334,11 +370,13 @@ void Enemy::HitRoot() {
     };
     bool madeRight = false, madeLeft = false;
     if (controller && handR[2]) {
-        controller->rightHandChizJoint = clutch(controller->RightHand.get(), Vec3(0.41f, 0.69f, 0), Vec3(0, 0.5f, 0));
+        controller->rightHandChizJoint =
+            clutch(controller->RightHand.get(), clutchesKept_[0], Vec3(0.41f, 0.69f, 0), Vec3(0, 0.5f, 0));
         madeRight = static_cast<bool>(controller->rightHandChizJoint);
     }
     if (controller && handL[2]) {
-        controller->leftHandChizJoint = clutch(controller->LeftHand.get(), Vec3(-0.12f, 0.38f, 0), Vec3(0, -0.5f, 0));
+        controller->leftHandChizJoint =
+            clutch(controller->LeftHand.get(), clutchesKept_[1], Vec3(-0.12f, 0.38f, 0), Vec3(0, -0.5f, 0));
         madeLeft = static_cast<bool>(controller->leftHandChizJoint);
     }
     if (hitRootKills) {

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     static inline const std::string APR_LowerLeftLeg = "APR_LowerLeftLeg";
     static inline const std::string APR_LeftFoot = "APR_LeftFoot";
     static inline const std::string WORDGROUND = "WorldGround";
+    // Sounds one character plays at once at most, on sources made as it wakes: a voice line and
+    // two hit sounds overlap in the busiest levels; a fifth takes the source of the one that
+    // ends first.
+    static constexpr int kVoices = 4;
 
     // --- Level data (scene-file fields) ---
     Asset<EnemyData> _enemyData;               // the kind: hit points, kill points, voice lines
@@ -88,6 +93,8 @@ public:
     bool falling = false;
     int fallTest = 0;           // consecutive probe hits on the world ground
 
+    Enemy();
+    ~Enemy() override;
     void awake() override;
     void start() override;
     void update() override;
@@ -143,31 +150,37 @@ private:
     LimbSide arm(bool right);
     LimbSide leg(bool right);
     struct LimbHit {
-        bool lost = false;                 // the limb is at 0 points or below
-        std::vector<Ref<GameObject>> parts; // objects of the joints this hit destroyed
+        bool lost = false;                       // the limb is at 0 points or below
+        std::span<const Ref<GameObject>> parts;  // objects of the joints this hit destroyed
     };
     // The steps every limb hit shares: the reaction (camera, `gesture`, vibration, particle),
     // then the points, and at 0 or below the hit part and the parts after it come off.
     LimbHit limbHit(FaceGesture gesture, const LimbSide& side, Transform* hitPoint, const std::string& name, Color c);
     // After a loss: the range of lost parts, the angry emote, and the parts frozen 6 s later.
     void reactToLoss();
-    // Limb loss shared by arm and leg hits; returns the lost joints' objects.
-    std::vector<Ref<GameObject>> loseLimb(Chain& chain, int offset);
+    // Limb loss shared by arm and leg hits; returns the lost joints' objects (held in
+    // lostKept_ until the next loss).
+    std::span<const Ref<GameObject>> loseLimb(Chain& chain, int offset);
     void showEmote(Emote e);
     void showGesture(FaceGesture g);
     void vibrateLight();
     void hitParticle(Transform* hitPoint, Color c);
     void fillChainsFromParts();
+    // Gives the kept lists below the room the character's balloons and bodies need, and makes
+    // the hand clutches.
+    void reserveKeptLists();
     Sequence Register();
     Sequence SetUp();
     void setKinematicRange(int st, int en, bool toggle);
     bool reported_ = false; // the death was reported to the game manager
-    SpareAudioSources voices_; // the voice lines' and hit sounds' sources, kept for the next
-    // Kept lists of ExplodeAllPartBaloons, the limb hits and the flight, reused so that a hit or a death
-    // allocates nothing once they have reached their size.
+    SpareAudioSources voices_; // the voice lines' and hit sounds' sources, kVoices made at wake
+    // Kept lists of ExplodeAllPartBaloons, the limb hits and the flight, given their room at
+    // wake (as the level loads) so that a hit or a death allocates nothing.
     std::vector<EnemyBaloonPart*> balloonsKept_, allBalloonsKept_;
-    std::vector<Ref<GameObject>> legsKept_;
+    std::vector<Ref<GameObject>> legsKept_, lostKept_;
     std::vector<RigidBody*> bodiesKept_;
+    // The right and left hand clutches of the first root hit, made at wake and added then.
+    std::array<std::unique_ptr<ConfigurableJoint>, 2> clutchesKept_;
 };
 
 } // namespace rr

@@ -11,6 +11,11 @@
 
 namespace rr {
 
+Barrel::Barrel() {
+    near_.reserve(kReachRoom);
+    chain_.reserve(kChainRoom);
+}
+
 void Barrel::start() {
     if (OnStartDest) invoke(&Barrel::Hit, kStartDelay);
 }
@@ -20,16 +25,17 @@ void Barrel::Hit() {
     exploded = true;
     if (Collider* own = gameObject()->getComponent<Collider>()) own->setEnabled(false);
 
-    std::vector<Collider*> near;
-    Physics::overlapSphere(transform()->position(), kChainRadius, LayerMask::everything(), near);
-    // Each nested Hit runs its own query, so the list is walked by value here.
-    std::vector<Ref<Barrel>> chain;
-    for (Collider* c : near)
+    Physics::overlapSphere(transform()->position(), kChainRadius, LayerMask::everything(), near_);
+    // Each nested Hit runs its own query into its own lists, and may remove barrels of this
+    // one's list: they are held by handle.
+    chain_.clear();
+    for (Collider* c : near_)
         if (c->compareTag(BURREL))
             if (Barrel* other = c->gameObject()->getComponent<Barrel>(); other && other != this && !other->exploded)
-                chain.emplace_back(other);
-    for (auto& other : chain)
+                chain_.emplace_back(other);
+    for (auto& other : chain_)
         if (other) other->Hit();
+    chain_.clear();
 
     if (GameManager::instance) GameManager::instance->BarrelEXP(transform(), Pro);
     if (DesBurrel) DesBurrel->setActive(true);

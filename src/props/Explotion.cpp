@@ -12,12 +12,18 @@
 #include "platform/scenefile/TypeRegistry.h"
 #include "props/AutoPhysics.h"
 #include "services/GX_CameraManager.h"
+#include "services/GX_ObjectPooler.h"
 #include "services/VibrationManager.h"
 #include "services/GameConstants.h"
 
 #include <vector>
 
 namespace rr {
+
+Explotion::Explotion() {
+    reached_.reserve(kReachRoom);
+    bodies_.reserve(kReachRoom);
+}
 
 void Explotion::awake() {
     _audioSource = gameObject()->getComponent<AudioSource>();
@@ -26,11 +32,20 @@ void Explotion::awake() {
         ImpactForce = kPlainForce;
         ImpactRadius = kPlainRadius;
     }
-    if (_audioSource) _audioSource->play();
 }
 
 void Explotion::onEnable() {
-    if (Transform* parent = transform()->parent()) destroy(parent->gameObject(), kLifetime);
+    // Every blast of the effect is heard, the first and those after it came back to its pool.
+    if (_audioSource) _audioSource->play();
+    if (Transform* parent = transform()->parent()) {
+        // Switched off, the effect is free in its pool for the next blast; removing it would
+        // have the pool make a new copy then.
+        GX_ObjectPooler* pool = GX_ObjectPooler::Instance.get();
+        if (pool && pool->Serves(parent->gameObject()))
+            pool->DestroyAfterTime(parent->gameObject(), kLifetime);
+        else
+            destroy(parent->gameObject(), kLifetime);
+    }
     VibrationManager::DoVibrateOnLevel(vibration::Medium);
     if (GX_CameraManager* cams = GX_CameraManager::instance.get())
         GX_CameraManager::CameraShack(cams->currentVirtualCamera.get());
@@ -39,12 +54,10 @@ void Explotion::onEnable() {
 
 void Explotion::Blast() {
     const Vec3 centre = transform()->position();
-    std::vector<Collider*> reached;
-    Physics::overlapSphere(centre, ImpactRadius, LayerMask::everything(), reached);
+    Physics::overlapSphere(centre, ImpactRadius, LayerMask::everything(), reached_);
     // The reactions may switch parts off or destroy joints; the bodies are held by handle.
-    std::vector<Ref<RigidBody>> bodies;
-    bodies.reserve(reached.size());
-    for (Collider* c : reached) {
+    bodies_.clear();
+    for (Collider* c : reached_) {
         RigidBody* body = c->gameObject()->getComponent<RigidBody>();
         Transform* p = c->transform()->parent();
         // Loose bodies with no parent are not pushed.
@@ -59,10 +72,11 @@ void Explotion::Blast() {
         } else if (owner->compareTag(POLE)) {
             if (AutoPhysics* structure = owner->getComponent<AutoPhysics>()) structure->DynamicAll();
         }
-        bodies.emplace_back(body);
+        bodies_.emplace_back(body);
     }
-    for (auto& body : bodies)
+    for (auto& body : bodies_)
         if (body) body->addExplosionForce(ImpactForce, centre, ImpactRadius, lift, ForceMode::Force);
+    bodies_.clear();
 }
 
 RR_REGISTER_COMPONENT(Explotion, t) {

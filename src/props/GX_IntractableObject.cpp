@@ -17,6 +17,16 @@ void GX_IntractableObject::onTriggerEnter(Collider& other) {
     OnTrigger(nail);
 }
 
+namespace {
+// Every effect under `t`, switched off or not, takes the colour (walked in place: a burst
+// happens in play).
+void tintSystems(Transform* t, Color c) {
+    for (const auto& comp : t->gameObject()->components())
+        if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get()); ps && ps->alive()) ps->startColor = c;
+    for (Transform* child : t->children()) tintSystems(child, c);
+}
+} // namespace
+
 void GX_IntractableObject::ExpBalloonEffect(Transform* _transform, Color effectColor) {
     GX_ObjectPooler* pool = GX_ObjectPooler::Instance.get();
     if (!pool || !_transform) return;
@@ -26,9 +36,7 @@ void GX_IntractableObject::ExpBalloonEffect(Transform* _transform, Color effectC
     if (auto* r = fx->getComponent<MeshRenderer>())
         if (Material* m = r->material()) m->color = effectColor;
     if (auto* ps = fx->getComponent<ParticleSystem>()) ps->startColor = effectColor;
-    std::vector<ParticleSystem*> systems;
-    for (Transform* child : fx->transform()->children()) child->gameObject()->getComponentsInChildren(systems, true);
-    for (ParticleSystem* ps : systems) ps->startColor = effectColor;
+    for (Transform* child : fx->transform()->children()) tintSystems(child, effectColor);
     if (Transform* third = fx->transform()->getChild(2))
         if (auto* r = third->gameObject()->getComponent<MeshRenderer>())
             if (Material* m = r->material()) m->setColor("_TintColor", effectColor);

@@ -12,6 +12,8 @@ namespace rr {
 void AudioManager::awake() {
     instance = this;
     audioSource = gameObject()->getComponent<AudioSource>();
+    // After the shared channel is found: the kept sources come after it on the object.
+    separate_.keep(*this, kSeparateSounds);
 }
 
 AudioClipRef AudioManager::GetAudio(int id) const {

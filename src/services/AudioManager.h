@@ -1,6 +1,6 @@
 #pragma once
-// Interface and event sounds played by number on one shared channel, on throw-away sources, and
-// balloon bursts from a list of their own.
+// Interface and event sounds played by number on one shared channel or on separate kept
+// sources, and balloon bursts from a list of their own.
 
 #include "platform/audio/SpareAudioSources.h"
 #include "platform/audio/AudioClip.h"
@@ -22,6 +22,10 @@ struct SFX_Manager {
 class AudioManager : public Component {
 public:
     static inline Ref<AudioManager> instance;
+    // Separate sounds (balloon bursts, one-shots by number) playing at once at most, on sources
+    // made as the manager wakes: the busiest levels have three at once; past the limit a sound
+    // takes the source of the one that ends first.
+    static constexpr int kSeparateSounds = 8;
 
     // --- Level data (scene-file fields) ---
     Asset<SFX_Manager> sfxManager;       // the sound table

@@ -66,6 +66,14 @@ GameObject* GX_ObjectPooler::ResizePoolSize(ObjectType type) {
     return GetObject(type);
 }
 
+bool GX_ObjectPooler::Serves(const GameObject* obj) const {
+    if (!obj) return false;
+    for (const auto& [type, list] : objectedPooled)
+        for (const auto& copy : list)
+            if (copy.get() == obj) return true;
+    return false;
+}
+
 void GX_ObjectPooler::DestroyAfterTime(GameObject* obj, float time) {
     startSequence(DeactiveAfterTime(Ref<GameObject>(obj), time));
 }

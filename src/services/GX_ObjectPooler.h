@@ -60,6 +60,8 @@ public:
     // Adds one inactive copy to the category, then fetches.
     GameObject* ResizePoolSize(ObjectType type);
     ObjectPoolerInfo* FindCatagory(ObjectType type);
+    // Whether `obj` is one of the pools' copies.
+    bool Serves(const GameObject* obj) const;
     // Deactivates `obj` after `time` seconds (nothing is destroyed, despite the name).
     void DestroyAfterTime(GameObject* obj, float time);
     Sequence DeactiveAfterTime(Ref<GameObject> obj, float time);

@@ -29,10 +29,23 @@ float AnimationClip::duration() const {
     return d;
 }
 
-const AnimatorState* Animator::findState(const std::string& name) const {
+const AnimatorState* Animator::findState(std::string_view name) const {
     for (const AnimatorState& s : states)
         if (s.name == name) return &s;
     return nullptr;
+}
+
+AnimatorState* Animator::findTriggered(std::string_view trigger) {
+    if (trigger.empty()) return nullptr;
+    for (AnimatorState& s : states)
+        if (s.trigger == trigger) return &s;
+    return nullptr;
+}
+
+const std::string& Animator::currentState() const {
+    static const std::string none;
+    return current_ >= 0 && current_ < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(current_)].name
+                                                                        : none;
 }
 
 const AnimationClip* Animator::findClip(const std::string& name) const {
@@ -41,18 +54,23 @@ const AnimationClip* Animator::findClip(const std::string& name) const {
     return nullptr;
 }
 
-Transform* Animator::target(const std::string& path) {
-    auto it = targets_.find(path);
-    if (it != targets_.end() && it->second) return it->second.get();
-    Transform* t = path.empty() ? transform() : transform()->find(path);
-    targets_[path] = t;
+Transform* Animator::target(AnimationCurve& curve) {
+    // Found again only once the one found is gone (a path that finds nothing is looked up on
+    // each use, as its object may come later).
+    if (Transform* kept = curve.target.get()) return kept;
+    Transform* t = curve.path.empty() ? transform() : transform()->find(curve.path);
+    curve.target = t;
     return t;
 }
 
+// A trigger is kept on the state it enters, with the order it was set in: the earliest set
+// enters first. A trigger no state listens to changes nothing, so it is not kept.
 void Animator::setTrigger(const std::string& name) {
-    if (std::find(triggers_.begin(), triggers_.end(), name) == triggers_.end()) triggers_.push_back(name);
+    if (AnimatorState* s = findTriggered(name); s && s->triggerSetAs == 0) s->triggerSetAs = ++triggersSet_;
 }
-void Animator::resetTrigger(const std::string& name) { std::erase(triggers_, name); }
+void Animator::resetTrigger(const std::string& name) {
+    if (AnimatorState* s = findTriggered(name)) s->triggerSetAs = 0;
+}
 
 void Animator::setBool(const std::string& name, bool value) { bools_[name] = value; }
 bool Animator::getBool(const std::string& name) const {
@@ -65,40 +83,45 @@ void Animator::play(const std::string& name) {
 }
 
 float Animator::normalizedTime() const {
-    const AnimatorState* s = findState(current_);
+    const AnimatorState* s = findState(currentState());
     const AnimationClip* c = s ? findClip(s->clip) : nullptr;
     const float d = c ? c->duration() : 0.0f;
     return d > 0 ? time_ / d : 1.0f;
 }
 
 void Animator::enter(const AnimatorState& s) {
-    // Remember the pose the new clip will touch, to fade from it.
-    fadeFrom_.clear();
+    // Remember the pose the new clip will touch, to fade from it: each curve keeps its target's
+    // value, marked with this entry (the marks of earlier entries no longer count).
+    ++entries_;
     fadeLength_ = s.fade;
     fadeTime_ = 0;
-    if (const AnimationClip* c = findClip(s.clip); c && s.fade > 0)
-        for (const AnimationCurve& curve : c->curves) {
+    if (const AnimationClip* found = findClip(s.clip); found && s.fade > 0) {
+        AnimationClip& c = clips[static_cast<std::size_t>(found - clips.data())];
+        for (AnimationCurve& curve : c.curves) {
             if (curve.path.empty() && curve.property == AnimatedProperty::Position && applyRootMotion) continue;
-            Transform* t = target(curve.path);
+            Transform* t = target(curve);
             if (!t) continue;
-            const Vec3 v = curve.property == AnimatedProperty::Position ? t->localPosition()
-                         : curve.property == AnimatedProperty::Scale  ? t->localScale()
-                                                                      : t->localEulerAngles();
-            fadeFrom_.push_back({t, curve.property, v});
+            curve.fadeFrom = curve.property == AnimatedProperty::Position ? t->localPosition()
+                           : curve.property == AnimatedProperty::Scale  ? t->localScale()
+                                                                        : t->localEulerAngles();
+            curve.fadeEntry = entries_;
         }
-    current_ = s.name;
+    }
+    const AnimatorState* first = findState(s.name);
+    current_ = first ? static_cast<int>(first - states.data()) : -1;
     time_ = 0;
-    stateEntered.invoke(current_);
+    stateEntered.invoke(currentState());
     apply(false, 0);
 }
 
 void Animator::apply(bool rootDelta, float previousTime) {
-    const AnimatorState* s = findState(current_);
-    const AnimationClip* clip = s ? findClip(s->clip) : nullptr;
-    if (!clip) return;
+    const AnimatorState* s = findState(currentState());
+    const AnimationClip* found = s ? findClip(s->clip) : nullptr;
+    if (!found) return;
+    AnimationClip* clip = &clips[static_cast<std::size_t>(found - clips.data())];
     const float w = fadeLength_ > 0 ? math::clamp01(fadeTime_ / fadeLength_) : 1.0f;
-    for (const AnimationCurve& curve : clip->curves) {
-        Transform* t = target(curve.path);
+    for (AnimationCurve& curve : clip->curves) {
+        Transform* t = target(curve);
         if (!t) continue;
         if (curve.path.empty() && curve.property == AnimatedProperty::Position && applyRootMotion) {
             if (!rootDelta) continue;
@@ -110,46 +133,33 @@ void Animator::apply(bool rootDelta, float previousTime) {
             continue;
         }
         const Vec3 v = curve.sample(time_);
-        const FadeFrom* from = nullptr;
-        if (w < 1)
-            for (const FadeFrom& f : fadeFrom_)
-                if (f.target.get() == t && f.property == curve.property) {
-                    from = &f;
-                    break;
-                }
+        const Vec3* from = w < 1 && curve.fadeEntry == entries_ ? &curve.fadeFrom : nullptr;
         switch (curve.property) {
-        case AnimatedProperty::Position: t->setLocalPosition(from ? math::lerp(from->value, v, w) : v); break;
-        case AnimatedProperty::Scale: t->setLocalScale(from ? math::lerp(from->value, v, w) : v); break;
+        case AnimatedProperty::Position: t->setLocalPosition(from ? math::lerp(*from, v, w) : v); break;
+        case AnimatedProperty::Scale: t->setLocalScale(from ? math::lerp(*from, v, w) : v); break;
         case AnimatedProperty::Rotation:
-            t->setLocalRotation(from ? math::slerp(math::euler(from->value), math::euler(v), w) : math::euler(v));
+            t->setLocalRotation(from ? math::slerp(math::euler(*from), math::euler(v), w) : math::euler(v));
             break;
         }
     }
 }
 
 void Animator::step(float dt) {
-    // Triggers first (in the order they were set), then bools.
-    for (auto it = triggers_.begin(); it != triggers_.end();) {
-        const AnimatorState* target = nullptr;
-        for (const AnimatorState& s : states)
-            if (!s.trigger.empty() && s.trigger == *it) {
-                target = &s;
-                break;
-            }
-        if (target) {
-            it = triggers_.erase(it);
-            enter(*target);
-            break;
-        }
-        ++it;
+    // Triggers first (the one set earliest), then bools.
+    AnimatorState* triggered = nullptr;
+    for (AnimatorState& s : states)
+        if (s.triggerSetAs != 0 && (!triggered || s.triggerSetAs < triggered->triggerSetAs)) triggered = &s;
+    if (triggered) {
+        triggered->triggerSetAs = 0;
+        enter(*triggered);
     }
     for (const AnimatorState& s : states)
-        if (!s.boolName.empty() && getBool(s.boolName) == s.boolValue && current_ != s.name) {
+        if (!s.boolName.empty() && getBool(s.boolName) == s.boolValue && currentState() != s.name) {
             enter(s);
             break;
         }
 
-    const AnimatorState* s = findState(current_);
+    const AnimatorState* s = findState(currentState());
     if (!s) return;
     const AnimationClip* clip = findClip(s->clip);
     const float previous = time_;
@@ -170,6 +180,15 @@ void Animator::step(float dt) {
     apply(true, previous);
 }
 
+Animator::Animator() {
+    if (Runtime::exists()) AnimatorSystem::get().expect();
+}
+
+Animator::~Animator() {
+    if (!Runtime::exists()) return;
+    if (AnimatorSystem* sys = Runtime::get().findSystem<AnimatorSystem>()) sys->animators.forget();
+}
+
 void Animator::onEnable() {
     AnimatorSystem::get().animators.add(this, slot_);
     // Enabling starts over from the default state, as a door swings each time it is switched on.
@@ -178,6 +197,11 @@ void Animator::onEnable() {
 
 void Animator::onDisable() {
     if (AnimatorSystem* sys = AnimatorSystem::find()) sys->animators.remove(slot_);
+}
+
+void AnimatorSystem::expect() {
+    animators.expect();
+    stepping_.reserve(animators.room());
 }
 
 void AnimatorSystem::frameUpdate(float dt) {

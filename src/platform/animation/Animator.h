@@ -18,8 +18,10 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/RenderWorld.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rr {
@@ -36,6 +38,11 @@ struct AnimationCurve {
     AnimatedProperty property = AnimatedProperty::Position;
     std::vector<TransformKey> keys;
     Vec3 sample(float t) const;
+
+    // --- Runtime state (the animator's; kept with the curve so that playing allocates nothing) ---
+    Ref<Transform> target;        // the path's transform, found on first use
+    Vec3 fadeFrom{0};             // the target's value as the state playing the clip was entered ...
+    std::uint32_t fadeEntry = 0;  // ... in that entry of the animator (0: none)
 };
 
 struct AnimationClip {
@@ -55,6 +62,9 @@ struct AnimatorState {
     bool boolValue = true; // ... when it takes this value
     std::string next;     // entered when a non-looping clip ends
     float fade = 0.08f;   // cross fade in seconds
+
+    // --- Runtime state ---
+    std::uint32_t triggerSetAs = 0; // its trigger is set: the order it was set in (0: not set)
 };
 
 class Animator : public Component {
@@ -74,8 +84,8 @@ public:
     bool getBool(const std::string& name) const;
     // Enters a state by name at once.
     void play(const std::string& stateName);
-    const std::string& currentState() const { return current_; }
-    bool isInState(const std::string& name) const { return current_ == name; }
+    const std::string& currentState() const;
+    bool isInState(const std::string& name) const { return currentState() == name; }
     // Time in the current state over its clip's duration (grows past 1 on loops).
     float normalizedTime() const;
     bool hasState(const std::string& name) const { return findState(name) != nullptr; }
@@ -83,27 +93,26 @@ public:
     // Advances the animation (the animator system calls it every frame).
     void step(float dt);
 
+    // Counted by the animators' list as made, so that switching one on finds room.
+    Animator();
+    ~Animator() override;
     void onEnable() override;
     void onDisable() override;
 
 private:
-    const AnimatorState* findState(const std::string& name) const;
+    const AnimatorState* findState(std::string_view name) const;
+    AnimatorState* findTriggered(std::string_view trigger);
     const AnimationClip* findClip(const std::string& name) const;
     void enter(const AnimatorState& s);
     void apply(bool rootDelta, float previousTime);
-    Transform* target(const std::string& path);
+    Transform* target(AnimationCurve& curve);
 
-    std::string current_;
+    // The state entered last, by its place in `states` (the first of that name), -1 for none.
+    int current_ = -1;
     float time_ = 0;
-    std::vector<std::string> triggers_;
+    std::uint32_t entries_ = 0;    // states entered so far (a curve's fadeEntry names one)
+    std::uint32_t triggersSet_ = 0; // triggers set so far (a state's triggerSetAs names one)
     std::map<std::string, bool> bools_;
-    std::map<std::string, Ref<Transform>> targets_;
-    struct FadeFrom {
-        Ref<Transform> target;
-        AnimatedProperty property;
-        Vec3 value;
-    };
-    std::vector<FadeFrom> fadeFrom_;
     float fadeTime_ = 0, fadeLength_ = 0;
     int slot_ = -1;
 };
@@ -113,6 +122,8 @@ public:
     static AnimatorSystem& get() { return Runtime::get().system<AnimatorSystem>(); }
     static AnimatorSystem* find() { return Runtime::exists() ? &get() : nullptr; }
     void frameUpdate(float dt) override;
+    // An animator was made: the lists keep room for every animator there is.
+    void expect();
     SlotList<Animator> animators;
 
 private:

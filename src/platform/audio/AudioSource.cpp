@@ -13,6 +13,15 @@ namespace rr {
 // ---------------------------------------------------------------------------------------------
 // AudioSource
 
+AudioSource::AudioSource() {
+    if (Runtime::exists()) AudioSystem::get().sources.expect();
+}
+
+AudioSource::~AudioSource() {
+    if (!Runtime::exists()) return;
+    if (AudioSystem* sys = Runtime::get().findSystem<AudioSystem>()) sys->sources.forget();
+}
+
 void AudioSource::play() {
     if (!clip) return;
     AudioSystem& sys = AudioSystem::get();

@@ -31,6 +31,10 @@ public:
     // Keeps playing while the listener is paused (menu sounds during pause).
     bool ignoreListenerPause = false;
 
+    // Counted by the sound system's list as made, so that switching one on finds room.
+    AudioSource();
+    ~AudioSource() override;
+
     void play();
     void stop();
     void pause();

@@ -19,6 +19,11 @@ AudioSource* SpareAudioSources::play(Component& owner, const AudioClipRef& clip,
             break;
         }
     }
+    if (!kept && cap_ > 0 && size() >= cap_) {
+        // All kept sources sound: the one that ends first is cut short for this sound.
+        for (Kept& k : sources_)
+            if (k.source && (!kept || k.freeAt < kept->freeAt)) kept = &k;
+    }
     if (!kept) {
         // Sources removed with their object, or by someone else, are replaced in their slot.
         for (Kept& k : sources_)
@@ -42,7 +47,8 @@ AudioSource* SpareAudioSources::play(Component& owner, const AudioClipRef& clip,
 }
 
 void SpareAudioSources::keep(Component& owner, int count) {
-    sources_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    cap_ = std::max(count, 0);
+    sources_.reserve(static_cast<std::size_t>(cap_));
     while (size() < count) {
         Kept& k = sources_.emplace_back();
         k.source = owner.gameObject()->addComponent<AudioSource>();

@@ -48,6 +48,15 @@ public:
     }
     // Adds an already built component (used by the scene loader's registry).
     Component* addComponentRaw(std::unique_ptr<Component> c, std::uint32_t hookMask);
+    // Adds a component built ahead (made as a level loads, added in play).
+    template <class T>
+    T* addBuiltComponent(std::unique_ptr<T> c) {
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T*>(addComponentRaw(std::move(c), hookMaskOf<T>()));
+    }
+    // Room for `more` components beyond those the object has, so that adding them in play
+    // allocates nothing for the list.
+    void reserveComponents(std::size_t more) { components_.reserve(components_.size() + more); }
 
     // The first component of type T (or derived from it), or nullptr.
     template <class T>

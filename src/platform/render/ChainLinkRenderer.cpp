@@ -7,6 +7,15 @@
 
 namespace rr {
 
+ChainLinkRenderer::ChainLinkRenderer() {
+    if (Runtime::exists()) RenderWorld::get().chains.expect();
+}
+
+ChainLinkRenderer::~ChainLinkRenderer() {
+    if (!Runtime::exists()) return;
+    if (RenderWorld* w = Runtime::get().findSystem<RenderWorld>()) w->chains.forget();
+}
+
 void ChainLinkRenderer::awake() {
     if (!rope) rope = gameObject()->getComponent<ParticleRope>();
 }

@@ -38,6 +38,9 @@ public:
     // Segments of the rope being drawn (particles - 1), 0 without a rope.
     int segmentCount() const;
 
+    // Counted by the renderers' list as made, so that switching a pooled rope on finds room.
+    ChainLinkRenderer();
+    ~ChainLinkRenderer() override;
     void awake() override;
     void onEnable() override;
     void onDisable() override;

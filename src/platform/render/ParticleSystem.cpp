@@ -17,6 +17,21 @@ float ParticleSystem::random01() {
     return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
+ParticleSystem::ParticleSystem() {
+    if (Runtime::exists()) RenderWorld::get().particles.expect();
+}
+
+ParticleSystem::~ParticleSystem() {
+    if (!Runtime::exists()) return;
+    if (RenderWorld* w = Runtime::get().findSystem<RenderWorld>()) w->particles.forget();
+}
+
+void ParticleSystem::setMaxParticles(int count) {
+    maxParticles = count;
+    // A file asking for a huge effect gets room for kRoomAtMost; more would grow as it emits.
+    particles_.reserve(static_cast<std::size_t>(std::clamp(count, 0, kRoomAtMost)));
+}
+
 void ParticleSystem::play() {
     if (!isActiveAndEnabled()) return;
     playing_ = true;
@@ -164,7 +179,7 @@ RR_REGISTER_COMPONENT(ParticleSystem, t) {
     t.field("endSize", &ParticleSystem::endSize);
     t.field("endAlpha", &ParticleSystem::endAlpha);
     t.field("spinSpeed", &ParticleSystem::spinSpeed);
-    t.field("maxParticles", &ParticleSystem::maxParticles);
+    t.property("maxParticles", &ParticleSystem::setMaxParticles);
     t.field("renderMode", &ParticleSystem::renderMode);
     t.field("mesh", &ParticleSystem::mesh);
     t.field("material", &ParticleSystem::material);

@@ -61,12 +61,21 @@ public:
     float endSize = 0.2f;
     float endAlpha = 0.0f;
     float spinSpeed = 180.0f;
+    // Particles alive at most; a file's value (setMaxParticles) also gives the particle list
+    // its room as the effect is made, so that emitting allocates nothing.
     int maxParticles = 500;
     ParticleRender renderMode = ParticleRender::Billboard;
     MeshRef mesh;           // for Mesh rendering (default box)
     MaterialRef material;   // optional: shader kind and texture; colour comes from particles
     // Particles move with the object (local) or stay where they were born (world).
     bool localSpace = false;
+
+    // The shipped effects hold at most 80 particles.
+    static constexpr int kRoomAtMost = 4096;
+
+    ParticleSystem();
+    ~ParticleSystem() override;
+    void setMaxParticles(int count);
 
     void play();
     // Stops emitting; live particles finish unless `clear`.
