@@ -27,6 +27,7 @@ Runtime::Runtime() {
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     sequences_ = std::make_unique<SequenceScheduler>();
     tweens_ = std::make_unique<TweenEngine>();
+    GameObject::prepareActivationScratch();
 }
 
 Runtime::~Runtime() {
@@ -66,6 +67,11 @@ GameObject* Runtime::newObject(const std::string& name, Transform* parent, bool 
     auto* go = new GameObject(name);
     go->staged_ = staged;
     objects_.push_back(go);
+    TreeWalk& destroyWalk = walkAt(destroyWalks_, 0);
+    if (destroyWalk.tree.capacity() < objects_.capacity()) {
+        destroyWalk.tree.reserve(objects_.capacity());
+        destroyWalk.stack.reserve(objects_.capacity());
+    }
     if (parent) {
         go->scene_ = parent->gameObject()->scene_;
         go->transform_->parent_ = parent;
@@ -88,10 +94,19 @@ GameObject* Runtime::createStagedObject(const std::string& name, Transform* pare
     return newObject(name, parent, true, scene);
 }
 
+Runtime::TreeWalk& Runtime::walkAt(std::vector<std::unique_ptr<TreeWalk>>& walks, std::size_t depth) {
+    while (walks.size() <= depth) walks.push_back(std::make_unique<TreeWalk>());
+    return *walks[depth];
+}
+
 void Runtime::commitStaged(GameObject* root) {
+    TreeWalk& walk = walkAt(commitWalks_, commitDepth_);
+    ++commitDepth_;
     // Gather the tree first: hooks may create, move or destroy objects.
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{root};
+    std::vector<GameObject*>& tree = walk.tree;
+    std::vector<GameObject*>& stack = walk.stack;
+    tree.clear();
+    stack.assign(1, root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -106,11 +121,15 @@ void Runtime::commitStaged(GameObject* root) {
         const bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
         go->activeInHierarchy_ = parentActive && go->activeSelf_;
     }
-    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+    std::vector<Ref<GameObject>>& refs = walk.refs;
+    refs.assign(tree.begin(), tree.end());
     for (auto& r : refs) {
         GameObject* go = r.get();
         if (go && !go->destroying_ && go->activeInHierarchy_) objectBecameActive(*go);
     }
+    tree.clear();
+    refs.clear();
+    --commitDepth_;
 }
 
 void Runtime::discardStaged(GameObject* root) { destroyObjectTree(root, false); }
@@ -362,11 +381,10 @@ void Runtime::destroyComponentNow(Component* c) {
 }
 
 void Runtime::destroyObjectTree(GameObject* root, bool runHooks) {
-    std::vector<GameObject*> ownTree, ownStack;
-    const bool nested = walkingDestroyTree_;
-    std::vector<GameObject*>& tree = nested ? ownTree : destroyTree_;
-    std::vector<GameObject*>& stack = nested ? ownStack : destroyStack_;
-    walkingDestroyTree_ = true;
+    TreeWalk& walk = walkAt(destroyWalks_, destroyDepth_);
+    ++destroyDepth_;
+    std::vector<GameObject*>& tree = walk.tree;
+    std::vector<GameObject*>& stack = walk.stack;
     tree.clear();
     stack.assign(1, root);
     while (!stack.empty()) {
@@ -423,7 +441,7 @@ void Runtime::destroyObjectTree(GameObject* root, bool runHooks) {
         delete go;
     }
     tree.clear();
-    walkingDestroyTree_ = nested;
+    --destroyDepth_;
 }
 
 void Runtime::unloadScene(Scene& scene) {

@@ -2,6 +2,7 @@
 // angular servo drive), fixed joints and hinge joints.
 
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/BulletMemory.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -167,9 +168,48 @@ JointConfig World::configOf(const Joint& j) {
     return c;
 }
 
+// What a joint takes from Bullet as it connects: the constraints of its kind.
+void World::bulletBlocksOfJoint(const Joint& j, bool keep) {
+    auto blocks = keep ? &keepBulletBlocks : &handOverBulletBlocks;
+    switch (j.kind_) {
+    case Joint::Kind::Configurable:
+        blocks(sizeof(btGeneric6DofSpring2Constraint), 1);
+        blocks(sizeof(DriveConstraint), 1);
+        break;
+    case Joint::Kind::Fixed: blocks(sizeof(btFixedConstraint), 1); break;
+    case Joint::Kind::Hinge: blocks(sizeof(btHingeConstraint), 1); break;
+    }
+}
+
+void World::expectJoint(const Joint& j) {
+    ++expectedJoints_;
+    const std::size_t n = expectedJoints_;
+    auto room = [n](auto& v) {
+        if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+    };
+    room(joints_);
+    room(spareJoints_);
+    room(reframe_);
+    if (joints_.size() + spareJoints_.size() < n) spareJoints_.push_back(std::make_unique<JointRec>());
+    bulletBlocksOfJoint(j, true);
+}
+
+void World::forgetJoint(const Joint& j) {
+    if (expectedJoints_ == 0) return;
+    --expectedJoints_;
+    bulletBlocksOfJoint(j, false);
+}
+
+std::unique_ptr<JointRec> World::takeJointRecord() {
+    if (spareJoints_.empty()) return std::make_unique<JointRec>();
+    std::unique_ptr<JointRec> rec = std::move(spareJoints_.back());
+    spareJoints_.pop_back();
+    return rec;
+}
+
 void World::addJoint(Joint& c) {
     if (c.rec_) return;
-    auto rec = std::make_unique<JointRec>();
+    std::unique_ptr<JointRec> rec = takeJointRecord();
     rec->comp = &c;
     if (c.kind_ == Joint::Kind::Configurable) rec->configurable = static_cast<const ConfigurableJoint*>(&c);
     rec->index = joints_.size();
@@ -191,7 +231,10 @@ void World::removeJoint(Joint& c) {
         std::swap(joints_[i], joints_.back());
         joints_[i]->index = i;
     }
+    std::unique_ptr<JointRec> gone = std::move(joints_.back());
     joints_.pop_back();
+    *gone = JointRec(); // its constraints went with unbuildJoint
+    spareJoints_.push_back(std::move(gone));
 }
 
 void World::unbuildJoint(JointRec& j) {

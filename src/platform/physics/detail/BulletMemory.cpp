@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -35,6 +36,9 @@ struct FreeBlock {
 struct Lists {
     std::mutex mutex;
     FreeBlock* heads[kClasses] = {};
+    // Blocks kept for components that have gone: the next components to come take these over
+    // instead of adding more, so what is kept is what the most components alive at once need.
+    int handedOver[kClasses] = {};
     BulletMemoryStats stats;
 };
 
@@ -146,6 +150,52 @@ void prewarmBulletMemory() {
             release(raw + kHeader);
         }
     }
+#endif
+}
+
+namespace {
+// The block Bullet asks for to hold an object of `bytes`: its aligned allocations (objects and
+// arrays alike, at 16 bytes) add room for a pointer back to the start and for the alignment.
+[[maybe_unused]] int classOfObject(std::size_t bytes) { return classOf(bytes + sizeof(void*) + 15); }
+} // namespace
+
+void keepBulletBlocks(std::size_t objectBytes, int count) {
+#if !RR_BULLET_ON_MALLOC
+    const int c = classOfObject(objectBytes);
+    if (c < 0) return;
+    Lists& l = lists();
+    {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        const int taken = std::min(count, l.handedOver[c]);
+        l.handedOver[c] -= taken;
+        count -= taken;
+    }
+    for (int i = 0; i < count; ++i) {
+        auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + capacityOf(c)));
+        if (!raw) return;
+        *reinterpret_cast<std::uint32_t*>(raw) = static_cast<std::uint32_t>(c);
+        {
+            std::lock_guard<std::mutex> lock(l.mutex);
+            ++l.stats.fromHeap;
+        }
+        release(raw + kHeader);
+    }
+#else
+    (void)objectBytes;
+    (void)count;
+#endif
+}
+
+void handOverBulletBlocks(std::size_t objectBytes, int count) {
+#if !RR_BULLET_ON_MALLOC
+    const int c = classOfObject(objectBytes);
+    if (c < 0) return;
+    Lists& l = lists();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.handedOver[c] += count;
+#else
+    (void)objectBytes;
+    (void)count;
 #endif
 }
 

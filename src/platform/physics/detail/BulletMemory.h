@@ -26,6 +26,14 @@ void installBulletMemory();
 // contacts, bodies and solver rounds of play find their blocks kept; done as a world is made,
 // in the frame that loads a level.
 void prewarmBulletMemory();
+// Adds `count` blocks to the free list that serves a Bullet object (or array) of `objectBytes`,
+// for a component that will put such an object into the world later: made when the component
+// is, in the frame that loads it, so that its entering the world in play finds them kept.
+// Blocks handed over by components that went are taken first, so a level that makes and
+// destroys objects keeps what the most of them alive at once need, and no more.
+void keepBulletBlocks(std::size_t objectBytes, int count);
+// A component that kept blocks is going: its blocks stay on the lists for the next ones.
+void handOverBulletBlocks(std::size_t objectBytes, int count);
 BulletMemoryStats bulletMemoryStats();
 
 } // namespace rr::physics_detail

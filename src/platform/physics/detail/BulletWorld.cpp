@@ -144,6 +144,12 @@ float volumeOf(const btCollisionShape& s) {
 } // namespace
 
 World& liveWorld() { return Runtime::get().system<PhysicsWorld>().impl(); }
+World* worldForComponents() { return Runtime::exists() ? &liveWorld() : nullptr; }
+World* existingWorld() {
+    if (!Runtime::exists()) return nullptr;
+    PhysicsWorld* w = Runtime::get().findSystem<PhysicsWorld>();
+    return w ? &w->impl() : nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Constraint solving by island
@@ -223,6 +229,30 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The solver's room
+
+namespace {
+// Islands are solved in batches (an island alone when it is big); over the 30 levels with the
+// bot the largest batch held 158 bodies, 256 contacts (with as many friction rows) and 942
+// joint rows. The room is about twice that (some 700 KB); a bigger batch grows the arrays once.
+constexpr int kSolverBodyRoom = 320;
+constexpr int kSolverContactRoom = 512;
+constexpr int kSolverJointRowRoom = 2048;
+constexpr int kSolverJointRoom = 384; // constraints in a batch (a joint has one or two)
+} // namespace
+
+KeptSolver::KeptSolver() {
+    m_tmpSolverBodyPool.reserve(kSolverBodyRoom);
+    m_tmpSolverContactConstraintPool.reserve(kSolverContactRoom);
+    m_tmpSolverContactFrictionConstraintPool.reserve(kSolverContactRoom);
+    m_orderTmpConstraintPool.reserve(kSolverContactRoom);
+    m_orderFrictionConstraintPool.reserve(kSolverContactRoom);
+    m_tmpSolverNonContactConstraintPool.reserve(kSolverJointRowRoom);
+    m_orderNonContactConstraintPool.reserve(kSolverJointRowRoom);
+    m_tmpConstraintSizesPool.reserve(kSolverJointRoom);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Construction
 
 World::World(PhysicsWorld& owner) : owner_(owner) {
@@ -232,7 +262,7 @@ World::World(PhysicsWorld& owner) : owner_(owner) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<KeptSolver>();
     dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(toBt(gravity_));
     // Static objects are re-bounded by hand when code moves them; everything awake is
@@ -242,6 +272,7 @@ World::World(PhysicsWorld& owner) : owner_(owner) {
     queryObject_ = std::make_unique<btCollisionObject>();
     queryObject_->setCollisionShape(querySphere_.get());
     sweepHits_.reserve(64);
+    massScratch_.reserve(16); // a compound body's children: a ragdoll's root has a handful
     overlapFound_.reserve(64);
     // A pair's contacts, handed to collision hooks: four per manifold, a few manifolds for a
     // compound body; room made now so that a pair touching in more points than any before it
@@ -350,17 +381,125 @@ void World::removeBody(RigidBody& c) {
 }
 
 std::unique_ptr<BodyRec> World::takeBodyRecord() {
-    if (spareBodies_.empty()) return std::make_unique<BodyRec>();
+    if (spareBodies_.empty()) return makeBodyRecord();
     std::unique_ptr<BodyRec> rec = std::move(spareBodies_.back());
     spareBodies_.pop_back();
     return rec;
 }
 
 std::unique_ptr<ColliderRec> World::takeColliderRecord() {
-    if (spareColliders_.empty()) return std::make_unique<ColliderRec>();
+    if (spareColliders_.empty()) return makeColliderRecord();
     std::unique_ptr<ColliderRec> rec = std::move(spareColliders_.back());
     spareColliders_.pop_back();
     return rec;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Room kept for the components that exist
+
+namespace {
+// Room each new record's lists start with: a ragdoll part has one or two solid colliders, a
+// trigger at most, a few joints (its own, its children's, nails pinning it); a collider sits a
+// few transforms below its body or the root. A record that needs more grows once and keeps it.
+constexpr std::size_t kBodyColliderRoom = 2;
+constexpr std::size_t kBodyJointRoom = 4;
+constexpr std::size_t kColliderChainRoom = 8;
+
+// Grows a kept list to hold n at least, by doubling, so that a level's components reserving
+// one at a time cost a few allocations in all.
+template <class V>
+void roomFor(V& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+} // namespace
+
+std::unique_ptr<BodyRec> World::makeBodyRecord() {
+    auto rec = std::make_unique<BodyRec>();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape_, btVector3(1, 1, 1));
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->solids.reserve(kBodyColliderRoom);
+    rec->children.reserve(kBodyColliderRoom);
+    rec->triggers.reserve(1);
+    rec->joints.reserve(kBodyJointRoom);
+    return rec;
+}
+
+std::unique_ptr<ColliderRec> World::makeColliderRecord() {
+    auto rec = std::make_unique<ColliderRec>();
+    // Its own collision object, for when it is static or a trigger.
+    rec->spareObject = std::make_unique<btCollisionObject>();
+    rec->chain.reserve(kColliderChainRoom);
+    return rec;
+}
+
+void World::makeRoomForBodies(std::size_t n) {
+    roomFor(bodies_, n);
+    roomFor(spareBodies_, n);
+    roomFor(spareBodyNodes_, n);
+    roomFor(writeOrder_, n);
+    bodyByObject_.reserve(n);
+}
+
+void World::makeRoomForColliders(std::size_t n) {
+    roomFor(colliders_, n);
+    roomFor(spareColliders_, n);
+    roomFor(loose_, n);
+}
+
+void World::expectBody() {
+    ++expectedBodies_;
+    makeRoomForBodies(expectedBodies_);
+    if (bodies_.size() + spareBodies_.size() < expectedBodies_) spareBodies_.push_back(makeBodyRecord());
+    if (bodyByObject_.size() + spareBodyNodes_.size() < expectedBodies_) {
+        // A map entry made and taken out at once; its key is overwritten when a body uses it
+        // (no object can sit at the world's own address).
+        const auto* placeholder = reinterpret_cast<const GameObject*>(this);
+        bodyByObject_.emplace(placeholder, nullptr);
+        spareBodyNodes_.push_back(bodyByObject_.extract(placeholder));
+    }
+    // Its broadphase proxy and tree leaf (a leaf brings an inner node), and the lists of the
+    // constraints on it as they grow.
+    keepBulletBlocks(sizeof(btDbvtProxy), 1);
+    keepBulletBlocks(sizeof(btDbvtNode), 2);
+    keepBulletBlocks(2 * sizeof(void*), 1);
+    keepBulletBlocks(4 * sizeof(void*), 1);
+}
+
+// The record stays for the next body to come: records kept are the most bodies there were.
+void World::forgetBody() {
+    if (expectedBodies_ == 0) return;
+    --expectedBodies_;
+    handOverBulletBlocks(sizeof(btDbvtProxy), 1);
+    handOverBulletBlocks(sizeof(btDbvtNode), 2);
+    handOverBulletBlocks(2 * sizeof(void*), 1);
+    handOverBulletBlocks(4 * sizeof(void*), 1);
+}
+
+// What a collider takes from Bullet as it enters: its shape, and, for an own object, a proxy
+// and a tree leaf; in a compound, a leaf of the compound's tree.
+void World::bulletBlocksOfCollider(Collider::Shape shape, bool keep) {
+    auto blocks = keep ? &keepBulletBlocks : &handOverBulletBlocks;
+    switch (shape) {
+    case Collider::Shape::Box: blocks(sizeof(btBoxShape), 1); break;
+    case Collider::Shape::Sphere: blocks(sizeof(btSphereShape), 1); break;
+    case Collider::Shape::Capsule: blocks(sizeof(btCapsuleShape), 1); break;
+    case Collider::Shape::Mesh: blocks(sizeof(btConvexHullShape), 1); break;
+    }
+    blocks(sizeof(btDbvtProxy), 1);
+    blocks(sizeof(btDbvtNode), 4);
+}
+
+void World::expectCollider(Collider::Shape shape) {
+    ++expectedColliders_;
+    makeRoomForColliders(expectedColliders_);
+    if (colliders_.size() + spareColliders_.size() < expectedColliders_) spareColliders_.push_back(makeColliderRecord());
+    bulletBlocksOfCollider(shape, true);
+}
+
+void World::forgetCollider(Collider::Shape shape) {
+    if (expectedColliders_ == 0) return;
+    --expectedColliders_;
+    bulletBlocksOfCollider(shape, false);
 }
 
 void World::removeBodyFromBullet(BodyRec& r) {
@@ -804,7 +943,8 @@ void World::makeBodyShape(BodyRec& r, const btTransform& objectPose) {
     } else {
         const int n = int(r.children.size());
         auto compound = std::make_unique<btCompoundShape>(true, n);
-        std::vector<btScalar> masses(static_cast<std::size_t>(n));
+        std::vector<btScalar>& masses = massScratch_;
+        masses.resize(static_cast<std::size_t>(n));
         float total = 0;
         for (int i = 0; i < n; ++i) {
             ColliderRec& s = *r.children[std::size_t(i)];

@@ -50,6 +50,14 @@ private:
     struct IslandSolver;
 };
 
+// Bullet's sequential impulse solver, with room made ahead for its working arrays. They grow to
+// the largest batch of bodies, contacts and joint rows solved at once, which a level reaches in
+// play (a crowd piling up against the rig); the room is made with the world, as a level loads.
+class KeptSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    KeptSolver();
+};
+
 // What every Bullet collision object's user pointer points at.
 struct Tag {
     enum class Kind : std::uint8_t { Body, Collider };
@@ -198,6 +206,19 @@ public:
     void addRope(ParticleRope& r);
     void removeRope(ParticleRope& r);
 
+    // --- Room kept for the components that exist ---
+    // A body, collider or joint component reserves, as it is made (in the frame that loads
+    // it, for a level's objects and pools), a record of its kind and the Bullet blocks its
+    // entering the world takes; it gives them back as it goes. A pooled object switched on in
+    // play then finds all it needs kept. Records left by components that went are not
+    // iterated, so keeping them changes no order.
+    void expectBody();
+    void forgetBody();
+    void expectCollider(Collider::Shape shape);
+    void forgetCollider(Collider::Shape shape);
+    void expectJoint(const Joint& j);
+    void forgetJoint(const Joint& j);
+
     // --- Stepping ---
     void step(float dt);
     // Sets the display offsets of the interpolated bodies for a frame `fraction` of a step past
@@ -319,7 +340,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<KeptSolver> solver_;
     std::unique_ptr<DynamicsWorld> dynamics_;
     btEmptyShape emptyShape_;
 
@@ -334,8 +355,18 @@ private:
     std::vector<std::unique_ptr<BodyRec>> spareBodies_;
     std::vector<std::unique_ptr<ColliderRec>> spareColliders_;
     std::vector<decltype(bodyByObject_)::node_type> spareBodyNodes_;
+    std::vector<std::unique_ptr<JointRec>> spareJoints_;
     std::unique_ptr<BodyRec> takeBodyRecord();
     std::unique_ptr<ColliderRec> takeColliderRecord();
+    std::unique_ptr<JointRec> takeJointRecord();
+    std::unique_ptr<BodyRec> makeBodyRecord();
+    std::unique_ptr<ColliderRec> makeColliderRecord();
+    void makeRoomForBodies(std::size_t n);
+    void makeRoomForColliders(std::size_t n);
+    static void bulletBlocksOfCollider(Collider::Shape shape, bool keep);
+    static void bulletBlocksOfJoint(const Joint& j, bool keep);
+    // Components made and not yet gone (see expectBody); records are kept for as many.
+    std::size_t expectedBodies_ = 0, expectedColliders_ = 0, expectedJoints_ = 0;
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
     std::vector<BodyRec*> leftWorld_;  // bodies found outside the world by the last write-back (kept storage)
     std::vector<Ref<GameObject>> leftObjects_; // their objects, while they are deactivated
@@ -408,5 +439,10 @@ inline int solveRank(int jointOrder, bool drive) { return 2 * jointOrder + (driv
 
 // The world of the live runtime (created on first use).
 World& liveWorld();
+// For a physics component being made: the live runtime's world (made now if need be), or null
+// without a runtime.
+World* worldForComponents();
+// The live runtime's world if it has one (a component going must not make one).
+World* existingWorld();
 
 } // namespace rr::physics_detail
