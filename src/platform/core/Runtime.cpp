@@ -130,6 +130,8 @@ void Runtime::commitStaged(GameObject* root) {
     tree.clear();
     refs.clear();
     --commitDepth_;
+    if (commitDepth_ == 0)
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectsCommitted();
 }
 
 void Runtime::discardStaged(GameObject* root) { destroyObjectTree(root, false); }

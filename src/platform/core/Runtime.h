@@ -48,6 +48,9 @@ public:
     virtual void lateFrame(float /*dt*/) {}
     // Before the objects of an unloading scene are destroyed.
     virtual void sceneUnloading(Scene& /*scene*/) {}
+    // After a tree of staged objects was woken (a scene loaded, a template instantiated): the
+    // moment to make room for what its objects may need later in play.
+    virtual void objectsCommitted() {}
     // Lower runs first.
     virtual int order() const { return 0; }
 };

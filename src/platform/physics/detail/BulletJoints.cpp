@@ -169,35 +169,26 @@ JointConfig World::configOf(const Joint& j) {
 }
 
 // What a joint takes from Bullet as it connects: the constraints of its kind.
-void World::bulletBlocksOfJoint(const Joint& j, bool keep) {
-    auto blocks = keep ? &keepBulletBlocks : &handOverBulletBlocks;
+void World::bulletBlocksOfJoint(const Joint& j, Claim how) {
     switch (j.kind_) {
     case Joint::Kind::Configurable:
-        blocks(sizeof(btGeneric6DofSpring2Constraint), 1);
-        blocks(sizeof(DriveConstraint), 1);
+        claim(sizeof(btGeneric6DofSpring2Constraint), 1, how);
+        claim(sizeof(DriveConstraint), 1, how);
         break;
-    case Joint::Kind::Fixed: blocks(sizeof(btFixedConstraint), 1); break;
-    case Joint::Kind::Hinge: blocks(sizeof(btHingeConstraint), 1); break;
+    case Joint::Kind::Fixed: claim(sizeof(btFixedConstraint), 1, how); break;
+    case Joint::Kind::Hinge: claim(sizeof(btHingeConstraint), 1, how); break;
     }
 }
 
 void World::expectJoint(const Joint& j) {
     ++expectedJoints_;
-    const std::size_t n = expectedJoints_;
-    auto room = [n](auto& v) {
-        if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
-    };
-    room(joints_);
-    room(spareJoints_);
-    room(reframe_);
-    if (joints_.size() + spareJoints_.size() < n) spareJoints_.push_back(std::make_unique<JointRec>());
-    bulletBlocksOfJoint(j, true);
+    bulletBlocksOfJoint(j, Claim::Promised);
 }
 
 void World::forgetJoint(const Joint& j) {
     if (expectedJoints_ == 0) return;
     --expectedJoints_;
-    bulletBlocksOfJoint(j, false);
+    bulletBlocksOfJoint(j, Claim::Kept);
 }
 
 std::unique_ptr<JointRec> World::takeJointRecord() {
@@ -217,6 +208,7 @@ void World::addJoint(Joint& c) {
     c.rec_ = rec.get();
     c.world_ = this;
     joints_.push_back(std::move(rec));
+    bulletBlocksOfJoint(c, Claim::Kept);
     structureDirty_ = true;
 }
 
@@ -235,6 +227,7 @@ void World::removeJoint(Joint& c) {
     joints_.pop_back();
     *gone = JointRec(); // its constraints went with unbuildJoint
     spareJoints_.push_back(std::move(gone));
+    bulletBlocksOfJoint(c, Claim::Promised);
 }
 
 void World::unbuildJoint(JointRec& j) {

@@ -26,14 +26,16 @@ void installBulletMemory();
 // contacts, bodies and solver rounds of play find their blocks kept; done as a world is made,
 // in the frame that loads a level.
 void prewarmBulletMemory();
-// Adds `count` blocks to the free list that serves a Bullet object (or array) of `objectBytes`,
-// for a component that will put such an object into the world later: made when the component
-// is, in the frame that loads it, so that its entering the world in play finds them kept.
-// Blocks handed over by components that went are taken first, so a level that makes and
-// destroys objects keeps what the most of them alive at once need, and no more.
-void keepBulletBlocks(std::size_t objectBytes, int count);
-// A component that kept blocks is going: its blocks stay on the lists for the next ones.
-void handOverBulletBlocks(std::size_t objectBytes, int count);
+// Promises `count` blocks of the free list that serves a Bullet object (or array) of
+// `objectBytes` to a component outside the world, which will take them as it enters: as the
+// component is made, and again as it leaves the world (its blocks come back then).
+void claimBulletBlocks(std::size_t objectBytes, int count);
+// Fills every list to hold the blocks promised (blocks already free count: the first fill,
+// others' that came back); done as a level's objects are woken, so that a pooled object
+// switched on in play finds its blocks kept.
+void fillClaimedBulletBlocks();
+// The promise is kept or gone: the component entered the world, or went.
+void unclaimBulletBlocks(std::size_t objectBytes, int count);
 BulletMemoryStats bulletMemoryStats();
 
 } // namespace rr::physics_detail

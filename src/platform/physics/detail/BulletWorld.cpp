@@ -341,6 +341,7 @@ void World::addBody(RigidBody& c) {
     }
     applyBodyFields(*rec, true);
     bodies_.push_back(std::move(rec));
+    bulletBlocksOfBody(Claim::Kept);
     ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
 }
 
@@ -377,6 +378,7 @@ void World::removeBody(RigidBody& c) {
     gone->triggers.clear();
     gone->joints.clear();
     spareBodies_.push_back(std::move(gone));
+    bulletBlocksOfBody(Claim::Promised);
     ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
 }
 
@@ -446,60 +448,80 @@ void World::makeRoomForColliders(std::size_t n) {
     roomFor(loose_, n);
 }
 
+void World::makeRoomForJoints(std::size_t n) {
+    roomFor(joints_, n);
+    roomFor(spareJoints_, n);
+    roomFor(reframe_, n);
+}
+
 void World::expectBody() {
     ++expectedBodies_;
+    bulletBlocksOfBody(Claim::Promised);
+}
+
+void World::expectCollider(Collider::Shape shape) {
+    ++expectedColliders_;
+    bulletBlocksOfCollider(shape, Claim::Promised);
+}
+
+// Records for every component made, room in the lists for all of them in the world at once,
+// and the Bullet blocks promised to those outside it.
+void World::keepRoomForComponents() {
     makeRoomForBodies(expectedBodies_);
-    if (bodies_.size() + spareBodies_.size() < expectedBodies_) spareBodies_.push_back(makeBodyRecord());
-    if (bodyByObject_.size() + spareBodyNodes_.size() < expectedBodies_) {
+    while (bodies_.size() + spareBodies_.size() < expectedBodies_) spareBodies_.push_back(makeBodyRecord());
+    while (bodyByObject_.size() + spareBodyNodes_.size() < expectedBodies_) {
         // A map entry made and taken out at once; its key is overwritten when a body uses it
         // (no object can sit at the world's own address).
         const auto* placeholder = reinterpret_cast<const GameObject*>(this);
         bodyByObject_.emplace(placeholder, nullptr);
         spareBodyNodes_.push_back(bodyByObject_.extract(placeholder));
     }
-    // Its broadphase proxy and tree leaf (a leaf brings an inner node), and the lists of the
-    // constraints on it as they grow.
-    keepBulletBlocks(sizeof(btDbvtProxy), 1);
-    keepBulletBlocks(sizeof(btDbvtNode), 2);
-    keepBulletBlocks(2 * sizeof(void*), 1);
-    keepBulletBlocks(4 * sizeof(void*), 1);
+    makeRoomForColliders(expectedColliders_);
+    while (colliders_.size() + spareColliders_.size() < expectedColliders_) spareColliders_.push_back(makeColliderRecord());
+    makeRoomForJoints(expectedJoints_);
+    while (joints_.size() + spareJoints_.size() < expectedJoints_) spareJoints_.push_back(std::make_unique<JointRec>());
+    fillClaimedBulletBlocks();
+}
+
+void World::claim(std::size_t objectBytes, int count, Claim how) {
+    if (how == Claim::Kept) unclaimBulletBlocks(objectBytes, count);
+    else claimBulletBlocks(objectBytes, count);
+}
+
+// What a body takes from Bullet as it enters: its broadphase proxy and tree leaf (a leaf
+// brings an inner node), and the lists of the constraints on it as they grow.
+void World::bulletBlocksOfBody(Claim how) {
+    claim(sizeof(btDbvtProxy), 1, how);
+    claim(sizeof(btDbvtNode), 2, how);
+    claim(2 * sizeof(void*), 1, how);
+    claim(4 * sizeof(void*), 1, how);
 }
 
 // The record stays for the next body to come: records kept are the most bodies there were.
 void World::forgetBody() {
     if (expectedBodies_ == 0) return;
     --expectedBodies_;
-    handOverBulletBlocks(sizeof(btDbvtProxy), 1);
-    handOverBulletBlocks(sizeof(btDbvtNode), 2);
-    handOverBulletBlocks(2 * sizeof(void*), 1);
-    handOverBulletBlocks(4 * sizeof(void*), 1);
+    bulletBlocksOfBody(Claim::Kept);
 }
 
 // What a collider takes from Bullet as it enters: its shape, and, for an own object, a proxy
 // and a tree leaf; in a compound, a leaf of the compound's tree.
-void World::bulletBlocksOfCollider(Collider::Shape shape, bool keep) {
-    auto blocks = keep ? &keepBulletBlocks : &handOverBulletBlocks;
+void World::bulletBlocksOfCollider(Collider::Shape shape, Claim how) {
     switch (shape) {
-    case Collider::Shape::Box: blocks(sizeof(btBoxShape), 1); break;
-    case Collider::Shape::Sphere: blocks(sizeof(btSphereShape), 1); break;
-    case Collider::Shape::Capsule: blocks(sizeof(btCapsuleShape), 1); break;
-    case Collider::Shape::Mesh: blocks(sizeof(btConvexHullShape), 1); break;
+    case Collider::Shape::Box: claim(sizeof(btBoxShape), 1, how); break;
+    case Collider::Shape::Sphere: claim(sizeof(btSphereShape), 1, how); break;
+    case Collider::Shape::Capsule: claim(sizeof(btCapsuleShape), 1, how); break;
+    case Collider::Shape::Mesh: claim(sizeof(btConvexHullShape), 1, how); break;
     }
-    blocks(sizeof(btDbvtProxy), 1);
-    blocks(sizeof(btDbvtNode), 4);
+    claim(sizeof(btDbvtProxy), 1, how);
+    claim(sizeof(btDbvtNode), 4, how);
 }
 
-void World::expectCollider(Collider::Shape shape) {
-    ++expectedColliders_;
-    makeRoomForColliders(expectedColliders_);
-    if (colliders_.size() + spareColliders_.size() < expectedColliders_) spareColliders_.push_back(makeColliderRecord());
-    bulletBlocksOfCollider(shape, true);
-}
 
 void World::forgetCollider(Collider::Shape shape) {
     if (expectedColliders_ == 0) return;
     --expectedColliders_;
-    bulletBlocksOfCollider(shape, false);
+    bulletBlocksOfCollider(shape, Claim::Kept);
 }
 
 void World::removeBodyFromBullet(BodyRec& r) {
@@ -663,6 +685,7 @@ void World::addCollider(Collider& c) {
     c.rec_ = rec.get();
     c.world_ = this;
     colliders_.push_back(std::move(rec));
+    bulletBlocksOfCollider(c.shapeType(), Claim::Kept);
     ownersDirty_ = structureDirty_ = true;
 }
 
@@ -679,6 +702,7 @@ void World::removeCollider(Collider& c) {
                 &ColliderRec::chain);
     gone->chain.clear();
     spareColliders_.push_back(std::move(gone));
+    bulletBlocksOfCollider(c.shapeType(), Claim::Promised);
 }
 
 void World::detachCollider(ColliderRec& c) {

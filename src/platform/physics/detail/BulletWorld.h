@@ -207,11 +207,15 @@ public:
     void removeRope(ParticleRope& r);
 
     // --- Room kept for the components that exist ---
-    // A body, collider or joint component reserves, as it is made (in the frame that loads
-    // it, for a level's objects and pools), a record of its kind and the Bullet blocks its
-    // entering the world takes; it gives them back as it goes. A pooled object switched on in
-    // play then finds all it needs kept. Records left by components that went are not
-    // iterated, so keeping them changes no order.
+    // A body, collider or joint component is counted as it is made and as it goes, with the
+    // Bullet blocks its entering the world takes. Once a tree of objects is woken (a level
+    // loaded, a template instantiated: PhysicsWorld::objectsCommitted), the world makes a
+    // record of its kind for every component counted, room in its lists for all of them and
+    // the Bullet blocks promised: a pooled object switched on in play then finds all it needs
+    // kept. Records are kept when their components go (for the next ones); kept records are
+    // not iterated, so keeping them changes no order. A component added by code in play takes
+    // what is spare, as before, until the next tree is woken.
+    void keepRoomForComponents();
     void expectBody();
     void forgetBody();
     void expectCollider(Collider::Shape shape);
@@ -363,8 +367,14 @@ private:
     std::unique_ptr<ColliderRec> makeColliderRecord();
     void makeRoomForBodies(std::size_t n);
     void makeRoomForColliders(std::size_t n);
-    static void bulletBlocksOfCollider(Collider::Shape shape, bool keep);
-    static void bulletBlocksOfJoint(const Joint& j, bool keep);
+    void makeRoomForJoints(std::size_t n);
+    // The Bullet blocks a component outside the world is promised (see claimBulletBlocks):
+    // Promised as it is made or leaves the world, Kept as it enters (its blocks taken) or goes.
+    enum class Claim : std::uint8_t { Promised, Kept };
+    static void claim(std::size_t objectBytes, int count, Claim how);
+    static void bulletBlocksOfBody(Claim how);
+    static void bulletBlocksOfCollider(Collider::Shape shape, Claim how);
+    static void bulletBlocksOfJoint(const Joint& j, Claim how);
     // Components made and not yet gone (see expectBody); records are kept for as many.
     std::size_t expectedBodies_ = 0, expectedColliders_ = 0, expectedJoints_ = 0;
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
