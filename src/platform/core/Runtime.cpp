@@ -12,7 +12,9 @@ namespace rr {
 
 namespace {
 Runtime* g_runtime = nullptr;
-}
+// Components of an object that can wait for start() at once (most objects have one to three).
+constexpr std::size_t kStartsPerObject = 4;
+} // namespace
 
 Runtime& Runtime::get() { return *g_runtime; }
 bool Runtime::exists() { return g_runtime != nullptr; }
@@ -69,8 +71,14 @@ GameObject* Runtime::newObject(const std::string& name, Transform* parent, bool 
     objects_.push_back(go);
     TreeWalk& destroyWalk = walkAt(destroyWalks_, 0);
     if (destroyWalk.tree.capacity() < objects_.capacity()) {
-        destroyWalk.tree.reserve(objects_.capacity());
-        destroyWalk.stack.reserve(objects_.capacity());
+        // Room, as objects are made, for what waking or destroying them all at once lists: a
+        // destroy walk over every object, their components waiting for start() (a few each)
+        // and a destroy request for each.
+        const std::size_t n = objects_.capacity();
+        destroyWalk.tree.reserve(n);
+        destroyWalk.stack.reserve(n);
+        pendingStart_.reserve(std::max(pendingStart_.capacity(), kStartsPerObject * n));
+        pendingDestroy_.reserve(std::max(pendingDestroy_.capacity(), n));
     }
     if (parent) {
         go->scene_ = parent->gameObject()->scene_;

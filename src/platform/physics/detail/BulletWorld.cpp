@@ -155,6 +155,16 @@ World* existingWorld() {
 // Constraint solving by island
 
 namespace {
+// Islands are solved in batches (an island alone when it is big); over the 30 levels with the
+// bot the largest batch held 158 bodies, 256 contacts (with as many friction rows) and 942
+// joint rows. The room is about twice that (some 700 KB); a bigger batch grows the arrays once.
+constexpr int kSolverBodyRoom = 320;
+constexpr int kSolverContactRoom = 512;
+constexpr int kSolverJointRowRoom = 2048;
+constexpr int kSolverJointRoom = 384; // constraints in a batch (a joint has one or two)
+} // namespace
+
+namespace {
 int islandOf(const btTypedConstraint* c) {
     const int a = c->getRigidBodyA().getIslandTag();
     return a >= 0 ? a : c->getRigidBodyB().getIslandTag();
@@ -200,11 +210,33 @@ struct DynamicsWorld::IslandSolver final : btSimulationIslandManager::IslandCall
     }
 };
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), islands_(std::make_unique<IslandSolver>()) {}
+
+DynamicsWorld::~DynamicsWorld() = default;
+
+void DynamicsWorld::makeRoom(std::size_t objects, std::size_t bodies, std::size_t constraints) {
+    auto room = [](auto& array, std::size_t n) {
+        if (std::size_t(array.capacity()) < n) array.reserve(int(std::max(n, 2 * std::size_t(array.capacity()))));
+    };
+    room(m_collisionObjects, objects);
+    room(m_nonStaticRigidBodies, bodies);
+    room(m_constraints, constraints);
+    room(m_sortedConstraints, constraints);
+    if (keyed_.capacity() < constraints) keyed_.reserve(std::max(constraints, 2 * keyed_.capacity()));
+    // A batch of islands holds a few hundred of each (see KeptSolver); an island alone may be
+    // the whole crowd.
+    room(islands_->bodies, std::min(bodies, std::size_t(kSolverBodyRoom)));
+    room(islands_->manifolds, std::size_t(kSolverContactRoom));
+    room(islands_->constraints, std::min(constraints, std::size_t(kSolverJointRoom)));
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
-    static IslandSolver islands; // reused: its arrays keep their capacity between steps
+    IslandSolver& islands = *islands_; // its arrays keep their capacity between steps
     // By island, then by falling rank. No two keys are equal, so an island's order is its ranks'
     // whatever the sort makes of the rest of the world.
-    static std::vector<std::pair<std::uint64_t, btTypedConstraint*>> keyed;
+    std::vector<std::pair<std::uint64_t, btTypedConstraint*>>& keyed = keyed_;
     const int n = m_constraints.size();
     keyed.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -231,15 +263,6 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 // ---------------------------------------------------------------------------------------------
 // The solver's room
 
-namespace {
-// Islands are solved in batches (an island alone when it is big); over the 30 levels with the
-// bot the largest batch held 158 bodies, 256 contacts (with as many friction rows) and 942
-// joint rows. The room is about twice that (some 700 KB); a bigger batch grows the arrays once.
-constexpr int kSolverBodyRoom = 320;
-constexpr int kSolverContactRoom = 512;
-constexpr int kSolverJointRowRoom = 2048;
-constexpr int kSolverJointRoom = 384; // constraints in a batch (a joint has one or two)
-} // namespace
 
 KeptSolver::KeptSolver() {
     m_tmpSolverBodyPool.reserve(kSolverBodyRoom);
@@ -259,7 +282,7 @@ World::World(PhysicsWorld& owner) : owner_(owner) {
     installBulletMemory();
     prewarmBulletMemory();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<KeptDispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<KeptSolver>();
@@ -273,6 +296,7 @@ World::World(PhysicsWorld& owner) : owner_(owner) {
     queryObject_->setCollisionShape(querySphere_.get());
     sweepHits_.reserve(64);
     massScratch_.reserve(16); // a compound body's children: a ragdoll's root has a handful
+    chainScratch_.reserve(32); // resolveOwners' walk from a collider up to the root
     overlapFound_.reserve(64);
     // A pair's contacts, handed to collision hooks: four per manifold, a few manifolds for a
     // compound body; room made now so that a pair touching in more points than any before it
@@ -406,6 +430,10 @@ namespace {
 constexpr std::size_t kBodyColliderRoom = 2;
 constexpr std::size_t kBodyJointRoom = 4;
 constexpr std::size_t kColliderChainRoom = 8;
+constexpr std::size_t kPairsPerCollider = 2;
+// Bounds that overlap (a character's parts overlap one another's): Bullet's pair cache and its
+// contact manifolds, some 60 bytes each.
+constexpr std::size_t kBroadphasePairsPerCollider = 4;
 
 // Grows a kept list to hold n at least, by doubling, so that a level's components reserving
 // one at a time cost a few allocations in all.
@@ -446,6 +474,35 @@ void World::makeRoomForColliders(std::size_t n) {
     roomFor(colliders_, n);
     roomFor(spareColliders_, n);
     roomFor(loose_, n);
+    // The pairs a step finds and the events it hands out: a ragdoll part touches the floor and
+    // a neighbour or two, a trigger what passes through it; a pool switched on at once begins
+    // all its pairs in one step. (About 0.4 KB for each collider.)
+    roomFor(touches_, kPairsPerCollider * n);
+    roomFor(active_, kPairsPerCollider * n);
+    roomFor(nextActive_, kPairsPerCollider * n);
+    roomFor(events_, n);
+    roomFor(contacts_, kPairsPerCollider * n);
+}
+
+// Bullet's pair cache grows its array and hash tables together, and only as pairs are added:
+// pairs between placeholder proxies, added after the real ones and taken off last first (so
+// that no real pair moves in the array), grow both to hold n pairs.
+void World::makeRoomForPairs(std::size_t n) {
+    dispatcher_->makeRoom(n);
+    btOverlappingPairCache& cache = *broadphase_->getOverlappingPairCache();
+    const btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    if (std::size_t(pairs.capacity()) >= n) return;
+    const std::size_t placeholders = n - std::size_t(pairs.size());
+    btAlignedObjectArray<btBroadphaseProxy> proxies;
+    proxies.resize(int(placeholders + 1));
+    for (int i = 0; i < proxies.size(); ++i) {
+        btBroadphaseProxy& p = proxies[i];
+        p.m_clientObject = nullptr;
+        p.m_collisionFilterGroup = p.m_collisionFilterMask = -1;
+        p.m_uniqueId = -1 - i; // real proxies count up from 1
+    }
+    for (int i = 1; i < proxies.size(); ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+    for (int i = proxies.size() - 1; i >= 1; --i) cache.removeOverlappingPair(&proxies[0], &proxies[i], dispatcher_.get());
 }
 
 void World::makeRoomForJoints(std::size_t n) {
@@ -480,6 +537,8 @@ void World::keepRoomForComponents() {
     while (colliders_.size() + spareColliders_.size() < expectedColliders_) spareColliders_.push_back(makeColliderRecord());
     makeRoomForJoints(expectedJoints_);
     while (joints_.size() + spareJoints_.size() < expectedJoints_) spareJoints_.push_back(std::make_unique<JointRec>());
+    dynamics_->makeRoom(expectedBodies_ + expectedColliders_, expectedBodies_, 2 * expectedJoints_);
+    makeRoomForPairs(kBroadphasePairsPerCollider * expectedColliders_);
     fillClaimedBulletBlocks();
 }
 

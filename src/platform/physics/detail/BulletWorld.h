@@ -43,11 +43,19 @@ struct JointRec;
 // from the sort or from the other islands.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config);
+    ~DynamicsWorld() override;
     void solveConstraints(btContactSolverInfo& info) override;
+    // Room in Bullet's lists of objects, bodies and constraints, and in the island solve, for
+    // this many at once (made as a level's objects are woken).
+    void makeRoom(std::size_t objects, std::size_t bodies, std::size_t constraints);
 
 private:
     struct IslandSolver;
+    std::unique_ptr<IslandSolver> islands_;
+    // Constraints keyed by island and rank, sorted each step (kept storage).
+    std::vector<std::pair<std::uint64_t, btTypedConstraint*>> keyed_;
 };
 
 // Bullet's sequential impulse solver, with room made ahead for its working arrays. They grow to
@@ -56,6 +64,16 @@ private:
 class KeptSolver final : public btSequentialImpulseConstraintSolver {
 public:
     KeptSolver();
+};
+
+// Bullet's dispatcher with room made ahead in its list of contact manifolds (the manifolds
+// themselves come from its pool).
+class KeptDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void makeRoom(std::size_t manifolds) {
+        if (std::size_t(m_manifoldsPtr.capacity()) < manifolds) m_manifoldsPtr.reserve(int(manifolds));
+    }
 };
 
 // What every Bullet collision object's user pointer points at.
@@ -342,7 +360,7 @@ private:
 
     PhysicsWorld& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<KeptDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<KeptSolver> solver_;
     std::unique_ptr<DynamicsWorld> dynamics_;
@@ -368,6 +386,7 @@ private:
     void makeRoomForBodies(std::size_t n);
     void makeRoomForColliders(std::size_t n);
     void makeRoomForJoints(std::size_t n);
+    void makeRoomForPairs(std::size_t n);
     // The Bullet blocks a component outside the world is promised (see claimBulletBlocks):
     // Promised as it is made or leaves the world, Kept as it enters (its blocks taken) or goes.
     enum class Claim : std::uint8_t { Promised, Kept };
