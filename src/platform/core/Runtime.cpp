@@ -135,11 +135,16 @@ void Runtime::commitStaged(GameObject* root) {
         GameObject* go = r.get();
         if (go && !go->destroying_ && go->activeInHierarchy_) objectBecameActive(*go);
     }
-    tree.clear();
+    // Told once the outermost commit is done, with what is left of its tree.
+    if (commitDepth_ == 1) {
+        tree.clear();
+        for (auto& r : refs)
+            if (GameObject* go = r.get()) tree.push_back(go);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectsCommitted(tree);
+    }
     refs.clear();
+    tree.clear();
     --commitDepth_;
-    if (commitDepth_ == 0)
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectsCommitted();
 }
 
 void Runtime::discardStaged(GameObject* root) { destroyObjectTree(root, false); }

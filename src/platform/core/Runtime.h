@@ -49,8 +49,9 @@ public:
     // Before the objects of an unloading scene are destroyed.
     virtual void sceneUnloading(Scene& /*scene*/) {}
     // After a tree of staged objects was woken (a scene loaded, a template instantiated): the
-    // moment to make room for what its objects may need later in play.
-    virtual void objectsCommitted() {}
+    // moment to make room for what its objects may need later in play. `tree` lists them, the
+    // root first.
+    virtual void objectsCommitted(const std::vector<GameObject*>& /*tree*/) {}
     // Lower runs first.
     virtual int order() const { return 0; }
 };

@@ -72,7 +72,7 @@ public:
     void lateFrame(float dt) override;
     // Records and Bullet blocks for the physics components of what was woken (see
     // physics_detail::World::keepRoomForComponents).
-    void objectsCommitted() override;
+    void objectsCommitted(const std::vector<GameObject*>& tree) override;
     int order() const override { return -100; }
 
     // Debug views: every collider in the world and every joint, in world space.

@@ -230,6 +230,10 @@ void DynamicsWorld::makeRoom(std::size_t objects, std::size_t bodies, std::size_
     room(islands_->bodies, std::min(bodies, std::size_t(kSolverBodyRoom)));
     room(islands_->manifolds, std::size_t(kSolverContactRoom));
     room(islands_->constraints, std::min(constraints, std::size_t(kSolverJointRoom)));
+    // The islands are found with a union-find over every object, reset to their number each
+    // step (it keeps its room when there are fewer).
+    btUnionFind& unions = getSimulationIslandManager()->getUnionFind();
+    if (std::size_t(unions.getNumElements()) < objects) unions.allocate(int(objects));
 }
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
@@ -521,25 +525,45 @@ void World::expectCollider(Collider::Shape shape) {
     bulletBlocksOfCollider(shape, Claim::Promised);
 }
 
-// Records for every component made, room in the lists for all of them in the world at once,
-// and the Bullet blocks promised to those outside it.
-void World::keepRoomForComponents() {
+// Records for the components of `woken` outside the world (up to one for every component
+// made), room in the lists for all of them in the world at once, and the Bullet blocks
+// promised to those outside it.
+void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
+    std::size_t bodiesOut = 0, collidersOut = 0, jointsOut = 0;
+    for (GameObject* go : woken) {
+        for (const auto& up : go->components()) {
+            const Component* c = up.get();
+            if (auto* b = dynamic_cast<const RigidBody*>(c)) bodiesOut += b->rec_ ? 0 : 1;
+            else if (auto* k = dynamic_cast<const Collider*>(c)) collidersOut += k->rec_ ? 0 : 1;
+            else if (auto* j = dynamic_cast<const Joint*>(c)) jointsOut += j->rec_ ? 0 : 1;
+        }
+    }
+    if (bodiesOut + collidersOut + jointsOut == 0) return;
+    auto upTo = [](std::size_t have, std::size_t wanted, std::size_t most) {
+        return std::min(have + most, std::max(have, wanted));
+    };
+    const std::size_t bodiesWanted = upTo(bodies_.size() + spareBodies_.size(), expectedBodies_, bodiesOut);
     makeRoomForBodies(expectedBodies_);
-    while (bodies_.size() + spareBodies_.size() < expectedBodies_) spareBodies_.push_back(makeBodyRecord());
-    while (bodyByObject_.size() + spareBodyNodes_.size() < expectedBodies_) {
+    while (bodies_.size() + spareBodies_.size() < bodiesWanted) spareBodies_.push_back(makeBodyRecord());
+    while (bodyByObject_.size() + spareBodyNodes_.size() < bodiesWanted) {
         // A map entry made and taken out at once; its key is overwritten when a body uses it
         // (no object can sit at the world's own address).
         const auto* placeholder = reinterpret_cast<const GameObject*>(this);
         bodyByObject_.emplace(placeholder, nullptr);
         spareBodyNodes_.push_back(bodyByObject_.extract(placeholder));
     }
+    const std::size_t collidersWanted = upTo(colliders_.size() + spareColliders_.size(), expectedColliders_, collidersOut);
     makeRoomForColliders(expectedColliders_);
-    while (colliders_.size() + spareColliders_.size() < expectedColliders_) spareColliders_.push_back(makeColliderRecord());
+    while (colliders_.size() + spareColliders_.size() < collidersWanted) spareColliders_.push_back(makeColliderRecord());
+    const std::size_t jointsWanted = upTo(joints_.size() + spareJoints_.size(), expectedJoints_, jointsOut);
     makeRoomForJoints(expectedJoints_);
-    while (joints_.size() + spareJoints_.size() < expectedJoints_) spareJoints_.push_back(std::make_unique<JointRec>());
+    while (joints_.size() + spareJoints_.size() < jointsWanted) spareJoints_.push_back(std::make_unique<JointRec>());
     dynamics_->makeRoom(expectedBodies_ + expectedColliders_, expectedBodies_, 2 * expectedJoints_);
     makeRoomForPairs(kBroadphasePairsPerCollider * expectedColliders_);
     fillClaimedBulletBlocks();
+    // The records' Bullet objects came from the free lists: fill them up again to what a busy
+    // world asks of them besides (island and contact arrays, blocks past Bullet's pools).
+    prewarmBulletMemory();
 }
 
 void World::claim(std::size_t objectBytes, int count, Claim how) {

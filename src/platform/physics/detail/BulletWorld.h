@@ -230,10 +230,12 @@ public:
     // loaded, a template instantiated: PhysicsWorld::objectsCommitted), the world makes a
     // record of its kind for every component counted, room in its lists for all of them and
     // the Bullet blocks promised: a pooled object switched on in play then finds all it needs
-    // kept. Records are kept when their components go (for the next ones); kept records are
-    // not iterated, so keeping them changes no order. A component added by code in play takes
-    // what is spare, as before, until the next tree is woken.
-    void keepRoomForComponents();
+    // kept. Only trees that hold physics components outside the world (a pool, a level) make
+    // room, and only for as many as they hold: a nail or a wall's broken copy woken in play,
+    // all in the world at once, makes none. Records are kept when their components go (for the
+    // next ones); kept records are not iterated, so keeping them changes no order. A component
+    // added by code in play takes what is spare, as before.
+    void keepRoomForComponents(const std::vector<GameObject*>& woken);
     void expectBody();
     void forgetBody();
     void expectCollider(Collider::Shape shape);
