@@ -13,7 +13,10 @@
 #include "platform/time/Random.h"
 #include "platform/tween/Tween.h"
 #include "props/WallDecals.h"
+#include "weapon/AttachedNail.h"
 #include "weapon/GunMovement.h"
+
+#include <algorithm>
 
 namespace rr {
 
@@ -50,6 +53,57 @@ Quat decalRotation(const RaycastHit& hit) { return math::fromToRotation(Vec3(0, 
 void GX_Wall::start() {
     shouldbeNailed = true;
     stockDecals();
+    keepCopies();
+}
+
+void GX_Wall::keepCopies() {
+    if (keptHolder) return;
+    const int nails = nailBlueprint ? std::max(0, hitsToDestroy - 1) : 0;
+    if (!brokenWallBlueprint && nails == 0) return;
+    GameObject* holder = createObject(gameObject()->name + " (kept copies)");
+    holder->setActive(false);
+    keptHolder = holder;
+    if (brokenWallBlueprint) {
+        if (GameObject* copy = instantiate(brokenWallBlueprint, holder->transform())) {
+            keptBrokenWall = copy;
+            // The pieces fade through material instances of their own: made now, not as they fade.
+            renderersKept_.clear();
+            copy->getComponentsInChildren(renderersKept_, true);
+            for (MeshRenderer* r : renderersKept_) r->materialInstances();
+            renderersKept_.clear();
+            keptFade_ = FadeBrokenPieces(Ref<GameObject>(copy));
+        }
+    }
+    keptNails.clear();
+    keptNails.reserve(static_cast<std::size_t>(nails));
+    for (int k = 0; k < nails; ++k) {
+        GameObject* nail = instantiate(nailBlueprint, holder->transform());
+        if (!nail) break;
+        if (auto* n = nail->getComponent<AttachedNail>()) n->KeepRoom();
+        keptNails.emplace_back(nail);
+    }
+    objectsToDestroy.reserve(objectsToDestroy.size() + static_cast<std::size_t>(nails) * AttachedNail::kKeptWelds);
+    // Each nail cracks the wall as it reaches it; a crack sounds on a source of its own.
+    crackSounds_.keep(*this, nails);
+    collidersKept_.clear();
+    gameObject()->getComponents(collidersKept_);
+    collidersKept_.clear();
+}
+
+GameObject* GX_Wall::showKept(GameObject* copy, const Vec3& position, const Quat& rotation) {
+    Transform* t = copy->transform();
+    t->setLocalPositionAndRotation(position, rotation);
+    t->setParent(nullptr, false); // out of the switched-off holder: its hooks run now
+    return copy;
+}
+
+GameObject* GX_Wall::PlantNail(const TemplateRef& blueprint, const Vec3& position, const Quat& rotation) {
+    while (blueprint && blueprint == nailBlueprint && !keptNails.empty()) {
+        GameObject* nail = keptNails.back().get();
+        keptNails.pop_back();
+        if (nail) return showKept(nail, position, rotation);
+    }
+    return instantiate(blueprint, position, rotation);
 }
 
 void GX_Wall::stockDecals() {
@@ -90,7 +144,10 @@ void GX_Wall::Break() {
     OnWallBreak.invoke(this);
     Transform* self = transform();
     if (brokenWallBlueprint) {
-        GameObject* broken = instantiate(brokenWallBlueprint, self->position(), self->rotation());
+        GameObject* kept = keptBrokenWall.get();
+        keptBrokenWall = nullptr;
+        GameObject* broken = kept ? showKept(kept, self->position(), self->rotation())
+                                  : instantiate(brokenWallBlueprint, self->position(), self->rotation());
         if (broken) {
             broken->transform()->setLocalScale(self->localScale());
             for (Transform* piece : broken->transform()->children()) {
@@ -104,7 +161,7 @@ void GX_Wall::Break() {
                 body->addForce(away * ForceAmount, ForceMode::Force);
             }
             brokenWall = broken;
-            startSequence(FadeBrokenPieces(Ref<GameObject>(broken)));
+            startSequence(kept && keptFade_.valid() ? std::move(keptFade_) : FadeBrokenPieces(Ref<GameObject>(broken)));
             destroy(broken, kBrokenSeconds);
         }
     } else {
@@ -113,13 +170,18 @@ void GX_Wall::Break() {
     for (auto& o : objectsToDestroy)
         if (o) destroy(o.get());
     objectsToDestroy.clear();
+    // Nails not planted (the wall broke by other means) go with their holder.
+    keptNails.clear();
+    if (keptHolder) destroy(keptHolder.get());
+    keptHolder = nullptr;
     if (decals_) decals_->takeBack(this);
     if (auto* r = gameObject()->getComponent<MeshRenderer>()) r->setEnabled(false);
     // The templates give walls a mesh collider; whatever solid shape a wall has stops shots no more.
-    std::vector<Collider*> colliders;
-    gameObject()->getComponents(colliders);
-    for (Collider* c : colliders)
+    collidersKept_.clear();
+    gameObject()->getComponents(collidersKept_);
+    for (Collider* c : collidersKept_)
         if (!c->isTrigger) c->setEnabled(false);
+    collidersKept_.clear();
     tn = 0;
     doReturn = false;
     active = false;
@@ -194,6 +256,7 @@ RR_REGISTER_COMPONENT(GX_Wall, t) {
     t.field("wallCrackSoundClipNames", &GX_Wall::wallCrackSoundClipNames);
     t.field("hitsToDestroy", &GX_Wall::hitsToDestroy);
     t.field("brokenWallBlueprint", &GX_Wall::brokenWallBlueprint);
+    t.field("nailBlueprint", &GX_Wall::nailBlueprint);
     t.field("ForceAmount", &GX_Wall::ForceAmount);
     t.field("timeToWait", &GX_Wall::timeToWait);
 }

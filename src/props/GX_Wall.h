@@ -35,6 +35,10 @@ public:
     std::vector<std::string> wallCrackSoundClipNames{"Wall_Hit_sound_1"};
     int hitsToDestroy = 1;             // projectile hits that break the wall
     TemplateRef brokenWallBlueprint;   // the broken wall: one loose piece with a body per child
+    // The nail the wall keeps ready for each hit below the break count. A gun that plants this
+    // template (RopeGunMover.LockedRope[0]) takes a kept one; a gun planting another makes its
+    // nail at the hit.
+    TemplateRef nailBlueprint;
     float ForceAmount = 0;             // push given to each broken piece (force mode Force)
     float timeToWait = 2;              // kept by the scene format; nothing reads it
     // Inherited: positionIndex, the stop whose leaving the wall halts.
@@ -49,6 +53,13 @@ public:
     int hitsTaken = 0;                 // projectile hits so far
     int cracksCreated = 0;             // nails planted by projectile hits (counted by the hit logic)
     Ref<GameObject> brokenWall;        // the broken copy while its pieces fly
+    // Made as the wall starts under a switched-off holder, and shown at the hit or the break:
+    // made then, a nail cost its frame a template instance (about 850 allocations) and the broken
+    // copy 1,300-1,900. While the holder is off they are out of play: no hook has run on them
+    // and nothing of theirs is in the physics world.
+    Ref<GameObject> keptHolder;
+    Ref<GameObject> keptBrokenWall;
+    std::vector<Ref<GameObject>> keptNails; // hitsToDestroy - 1 of them, taken last first
 
     // Raised with the wall as it breaks, before anything of the break is done. The tutorial
     // listens: a wall broken during a tutorial step force-stops that step. Handlers bound to a
@@ -66,6 +77,10 @@ public:
 
     void OnTrigger(AttachedNail*) override {}
     void HitObject(Rope* nail) override;
+    // Plants a nail of `blueprint` at `position`: a kept one when the wall keeps nails of that
+    // template and has one left, else one made now. The nail is switched on where it stands, as
+    // a new one would be. Returns it (nullptr if the template cannot be made).
+    GameObject* PlantNail(const TemplateRef& blueprint, const Vec3& position, const Quat& rotation);
     // Two crack decals where the ray met the wall, and a crack sound.
     void CreateCrack(const RaycastHit& hit);
     // Three or four pairs of blood decals where the ray met the wall.
@@ -74,6 +89,12 @@ public:
 private:
     GunMovement* activeRig();
     void Break();
+    // Makes the broken copy and the nails ahead, under the switched-off holder.
+    void keepCopies();
+    // A kept copy placed at `position` and switched on. Its pose is set as the root's own, as
+    // instantiate() sets it: set through the holder it came out a few ulps off (the rotation
+    // normalized twice), and that was enough to change how the pieces and ragdolls flew.
+    static GameObject* showKept(GameObject* copy, const Vec3& position, const Quat& rotation);
     // Makes sure the scene's decal store holds this wall's crack and blood templates.
     void stockDecals();
     // Two decals of the template, at the hit point offset by -0.05 and +0.05 on every axis,
@@ -84,6 +105,8 @@ private:
     SpareAudioSources crackSounds_; // the crack sounds' sources, kept for the next
     Ref<WallDecals> decals_;        // the scene's kept decals; this wall's go back at the break
     std::vector<MeshRenderer*> renderersKept_; // the broken copy's renderers, listed as it fades
+    std::vector<Collider*> collidersKept_;     // the wall's own colliders, listed at the break
+    Sequence keptFade_; // the kept copy's fade, made with it (its frame), started at the break
 };
 
 class GX_Door : public Component {

@@ -42,6 +42,37 @@ void AttachedNail::awake() {
     startSequence(AttachAfterDelay());
 }
 
+void AttachedNail::KeepRoom() {
+    nailedObjects.reserve(kKeptHeld);
+    attachedEnemies.reserve(kKeptHeld);
+    welds.reserve(kKeptHeld + kKeptWelds);
+    for (int k = static_cast<int>(welds.size()); k < kKeptHeld + kKeptWelds; ++k) {
+        auto* j = gameObject()->addComponent<FixedJoint>();
+        j->setEnabled(false);
+        welds.emplace_back(j);
+    }
+}
+
+FixedJoint* AttachedNail::weldTo(RigidBody* body) {
+    FixedJoint* j = nullptr;
+    while (weldsInUse_ < welds.size() && !j) j = welds[weldsInUse_++].get();
+    if (j) {
+        j->setEnabled(true);
+    } else {
+        j = gameObject()->addComponent<FixedJoint>();
+        welds.emplace_back(j);
+        weldsInUse_ = welds.size();
+    }
+    j->connectedBody = body;
+    return j;
+}
+
+bool AttachedNail::weldedTo(const RigidBody* body, std::size_t madeBefore) const {
+    for (std::size_t k = 0; k < madeBefore && k < welds.size(); ++k)
+        if (welds[k] && welds[k]->connectedBody.get() == body) return true;
+    return false;
+}
+
 void AttachedNail::start() {
     const GameManager* gm = GameManager::instance.get();
     const PlayerManager* loadout = PlayerManager::Instance.get();
@@ -73,8 +104,13 @@ void AttachedNail::onTriggerEnter(Collider& other) {
         if (RigidBody* body = go->getComponent<RigidBody>()) {
             GX_IntractableObject* prop = go->getComponent<GX_IntractableObject>();
             if (!prop || prop->shouldbeNailed) {
-                if (std::find(nailedObjects.begin(), nailedObjects.end(), Ref<RigidBody>(body)) == nailedObjects.end())
+                if (std::find(nailedObjects.begin(), nailedObjects.end(), Ref<RigidBody>(body)) == nailedObjects.end()) {
+                    // Bodies removed from play while held leave no exit: their entries are
+                    // empty. Dropped before the list would grow (the others keep their order).
+                    if (nailedObjects.size() == nailedObjects.capacity())
+                        std::erase_if(nailedObjects, [](const Ref<RigidBody>& r) { return !r; });
                     nailedObjects.emplace_back(body);
+                }
             }
             if (GX_Wall* wall = go->getComponent<GX_Wall>()) {
                 wall->shouldbeNailed = true;
@@ -111,8 +147,8 @@ bool AttachedNail::castAtWall(RaycastHit& hit, GX_Wall*& wall) const {
 }
 
 void AttachedNail::Attach(bool attachAnyway) {
-    std::vector<FixedJoint*> existing;
-    gameObject()->getComponents(existing);
+    // Welds made by earlier passes; those this pass makes are not looked at again.
+    const std::size_t earlier = weldsInUse_;
     if (!attachAnyway && attached) return;
     attached = true;
 
@@ -132,9 +168,7 @@ void AttachedNail::Attach(bool attachAnyway) {
             GX_Wall* wall = nullptr;
             if (castAtWall(hit, wall)) wall->CreateBlood(hit);
         }
-        const bool joined = std::any_of(existing.begin(), existing.end(),
-                                        [b](FixedJoint* j) { return j && j->connectedBody.get() == b; });
-        if (!joined) gameObject()->addComponent<FixedJoint>()->connectedBody = b;
+        if (!weldedTo(b, earlier)) weldTo(b);
     }
     if (rb) rb->setKinematic(false);
 
@@ -144,8 +178,7 @@ void AttachedNail::Attach(bool attachAnyway) {
     if (!castAtWall(hit, wall)) return;
     wall->CreateCrack(hit);
     wall->objectsToDestroy.emplace_back(gameObject());
-    auto* weld = gameObject()->addComponent<FixedJoint>();
-    weld->connectedBody = wall->gameObject()->getComponent<RigidBody>();
+    weldTo(wall->gameObject()->getComponent<RigidBody>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,9 +198,8 @@ void AttachedNail::SpecialPowerDamage() {
             fx->setActive(true);
         }
     VibrationManager::DoVibrateOnLevel(vibration::Medium);
-    std::vector<Collider*> near;
-    Physics::overlapSphere(here, kBlastRadius, LayerMask::everything(), near);
-    for (Collider* c : near) {
+    Physics::overlapSphere(here, kBlastRadius, LayerMask::everything(), nearby_);
+    for (Collider* c : nearby_) {
         RigidBody* body = c->gameObject()->getComponent<RigidBody>();
         Transform* p = c->transform()->parent();
         if (!body || !p) continue;

@@ -7,6 +7,7 @@
 // is nailed to the wall.
 
 #include "platform/core/Component.h"
+#include "platform/physics/Joints.h"
 #include "platform/sequence/Sequence.h"
 
 #include <vector>
@@ -33,11 +34,25 @@ public:
     bool attachedToWall = false;    // the nail touched a wall
     Ref<Enemy> enemy;               // the enemy of the last jointed part touched; recorded only
     std::vector<Ref<Enemy>> attachedEnemies; // enemies counted by an attach pass, each once
+    // Joints a kept nail carries switched off until a pass welds with them (KeepRoom), then
+    // those added in play; in the order they were put to use.
+    std::vector<Ref<FixedJoint>> welds;
 
     // Seconds after planting at which the nail welds what it holds if no wall came first.
     static constexpr float kAttachDelay = 0.6f;
     // Length of the rays toward the wall.
     static constexpr float kWallRayLength = 5.0f;
+    // Room a kept nail is given ahead: the bodies it may hold at once and weld (a few enemies'
+    // parts pressed to the wall; the most seen over the bot's play of every level,
+    // seeds 1-3, was 14), and its welds
+    // to the wall (one per wall contact that forces a pass; 1 is the rule). Past these it
+    // grows its lists and adds joints in play, as a nail made at the hit does.
+    static constexpr int kKeptHeld = 24;
+    static constexpr int kKeptWelds = 2;
+
+    // Called on a nail made ahead while switched off: adds its joints, switched off, and gives
+    // its lists their room, so that planting and welding it allocate nothing.
+    void KeepRoom();
 
     void awake() override;
     void start() override;
@@ -52,6 +67,12 @@ private:
     void SpecialPowerDamage();
     // The ray from the nail's tip along its forward axis; whether it met a wall, and which.
     bool castAtWall(RaycastHit& hit, GX_Wall*& wall) const;
+    // A fixed joint to `body`: a kept one switched on, else one added now.
+    FixedJoint* weldTo(RigidBody* body);
+    // Whether one of the welds made so far joins `body`.
+    bool weldedTo(const RigidBody* body, std::size_t madeBefore) const;
+    std::size_t weldsInUse_ = 0; // welds[0, weldsInUse_) are switched on
+    std::vector<Collider*> nearby_; // the blast's colliders, listed in kept storage
     // A wall contact asks for a forced pass; it runs before the next physics step, once every
     // contact of the step that found the wall has come in.
     bool forcedAttachPending_ = false;

@@ -34,6 +34,7 @@ void Rope::awake() {
     startChildScales.clear();
     for (Transform* child : transform()->children()) startChildScales.push_back(child->localScale());
     rb = gameObject()->getComponent<RigidBody>();
+    nearby_.reserve(kNearbyRoom);
     ropGunMover = gameObject()->getComponentInParent<RopeGunMover>();
     MeshRenderer* own = gameObject()->getComponent<MeshRenderer>();
     if (!own) own = gameObject()->getComponentInChildren<MeshRenderer>(true);
@@ -88,7 +89,7 @@ void Rope::plantNail(GX_IntractableObject* prop) {
     if (wall->cracksCreated >= wall->hitsToDestroy - 1) return;
     wall->cracksCreated += 1;
     const Vec3 at = transform()->position() + Vec3(0, Random::range(-kNailHeightJitter, kNailHeightJitter), kNailSetBack);
-    instantiate(ropGunMover->LockedRope[0], at, transform()->rotation());
+    wall->PlantNail(ropGunMover->LockedRope[0], at, transform()->rotation());
 }
 
 void Rope::onTriggerEnter(Collider& contact) {
@@ -138,9 +139,8 @@ void Rope::onTriggerEnter(Collider& contact) {
     };
     if (go->compareTag("Box")) {
         stopHere();
-        std::vector<Collider*> nearby;
-        Physics::overlapSphere(transform()->position(), 2.0f, LayerMask::everything(), nearby);
-        for (Collider* n : nearby) {
+        Physics::overlapSphere(transform()->position(), 2.0f, LayerMask::everything(), nearby_);
+        for (Collider* n : nearby_) {
             RigidBody* body = n->gameObject()->getComponent<RigidBody>();
             if (body && !body->isKinematic)
                 body->addExplosionForce(500, transform()->position(), 10, 1, ForceMode::Force);

@@ -7,11 +7,13 @@
 #include "platform/core/Math.h"
 #include "platform/scenefile/Assets.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace rr {
 
+class Collider;
 class GX_IntractableObject;
 class MeshRenderer;
 class RigidBody;
@@ -53,10 +55,13 @@ public:
     // far along world Z (back toward the rig).
     static constexpr float kNailHeightJitter = 0.15f;
     static constexpr float kNailSetBack = -0.5f;
+    // Colliders a box hit's blast finds, as a crowd pressed round a box may give.
+    static constexpr std::size_t kNearbyRoom = 64;
 
 private:
     void done();
     void plantNail(GX_IntractableObject* prop);
+    std::vector<Collider*> nearby_; // what a box hit pushes, listed in kept storage
 };
 
 } // namespace rr

@@ -20,7 +20,7 @@ def wall_template():
         mr("box", "Wall"),
         comp("RigidBody", isKinematic=True, useGravity=False),
         comp("BoxCollider", size=[1, 1, 1]),
-        comp("GX_Wall", brokenWallBlueprint="BrickWallBroken", ForceAmount=900, hitsToDestroy=1),
+        comp("GX_Wall", brokenWallBlueprint="BrickWallBroken", nailBlueprint="Nail", ForceAmount=900, hitsToDestroy=1),
     ], layer="Wall")
 
 

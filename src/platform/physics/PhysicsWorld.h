@@ -89,6 +89,10 @@ public:
         // connected (first time or again). A change of scale alone adds to neither.
         long bodyBuilds = 0;
         long jointBuilds = 0;
+        // Since the world was made: bodies and colliders that entered it (each is given the next
+        // id, which orders the pairs and events of later ones), even if they left before a step.
+        long bodiesAdded = 0;
+        long collidersAdded = 0;
     };
     Stats stats() const;
     // Steps taken and the wall time they took, since the world was made (the debug overlay

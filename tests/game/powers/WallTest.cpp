@@ -8,6 +8,9 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joints.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/SceneLoader.h"
@@ -57,8 +60,8 @@ protected:
     }
 
     // The real wall template (6 x 3.6 x 0.4, front face toward -Z) at z = 5.
-    GX_Wall* makeWall(int hitsToDestroy, int stop = 0) {
-        GameObject* go = instantiate(Resources::loadTemplate("BrickWall"), Vec3(0, 1.8f, 5), math::identity());
+    GX_Wall* makeWall(int hitsToDestroy, int stop = 0, float x = 0) {
+        GameObject* go = instantiate(Resources::loadTemplate("BrickWall"), Vec3(x, 1.8f, 5), math::identity());
         GX_Wall* w = go->getComponent<GX_Wall>();
         w->hitsToDestroy = hitsToDestroy;
         w->positionIndex = stop;
@@ -75,9 +78,19 @@ protected:
         rope->onTriggerEnter(*wall->gameObject()->getComponent<BoxCollider>());
     }
 
+    PhysicsWorld::Stats physics() { return runtime->system<PhysicsWorld>().stats(); }
+
     Rope* rope = nullptr;
     Collider* firstContact = nullptr;
 };
+
+// Every collider and fixed joint of an object and its children.
+template <class T>
+std::vector<T*> allOf(GameObject* go) {
+    std::vector<T*> out;
+    if (go) go->getComponentsInChildren(out, true);
+    return out;
+}
 
 TEST_F(WallTest, HitsBelowTheBreakCountPlantNailsThatCrackTheWallAndTheBreakClearsThem) {
     struct Case {
@@ -177,6 +190,144 @@ TEST_F(WallTest, DecalsComeFromKeptCopiesCappedPerTemplateAndGoBackAtTheBreak) {
     next->CreateBlood(hit);
     EXPECT_GE(decals->shownFor(next), 6) << "the next wall takes the copies given back";
     EXPECT_LE(decals->shownFor(next), 8);
+}
+
+// A wall makes its nails and broken copy as it starts, under a switched-off holder. Until shown
+// they are out of play: nothing of theirs enters the physics world (not even to leave it again at
+// once, which would move the world's ids and the order it solves in), rays and bodies pass
+// through where they stand, and no hook of theirs runs (a kept nail never welds on its own).
+TEST_F(WallTest, KeptNailsAndBrokenCopyAreOutOfPlayUntilShown) {
+    frames(1);
+    const PhysicsWorld::Stats before = physics();
+    GX_Wall* wall = makeWall(4);
+    frames(1);
+    ASSERT_EQ(wall->keptNails.size(), 3u) << "hitsToDestroy - 1 nails kept";
+    ASSERT_TRUE(wall->keptBrokenWall);
+    ASSERT_TRUE(wall->keptHolder);
+    // Moved into open air, so that anything met there can only be theirs.
+    wall->keptHolder->transform()->setPosition(Vec3(40, 30, 40));
+    const PhysicsWorld::Stats kept = physics();
+    EXPECT_EQ(kept.colliders - before.colliders, 1) << "only the wall's own collider entered the world";
+    EXPECT_EQ(kept.bodies - before.bodies, 1) << "only the wall's own body";
+    EXPECT_EQ(kept.bodyBuilds - before.bodyBuilds, 1);
+    EXPECT_EQ(kept.bodiesAdded - before.bodiesAdded, 1) << "no kept copy's body went into the world and out again";
+    EXPECT_EQ(kept.collidersAdded - before.collidersAdded, 1) << "no kept copy's collider went in and out again";
+
+    std::vector<Collider*> keptColliders = allOf<Collider>(wall->keptBrokenWall.get());
+    for (const Ref<GameObject>& n : wall->keptNails)
+        for (Collider* c : allOf<Collider>(n.get())) keptColliders.push_back(c);
+    ASSERT_GE(keptColliders.size(), 15u) << "12 pieces and 3 nails";
+    std::vector<DebugCollider> inWorld;
+    runtime->system<PhysicsWorld>().debugColliders(inWorld);
+    for (const DebugCollider& d : inWorld)
+        EXPECT_EQ(std::count(keptColliders.begin(), keptColliders.end(), d.collider), 0) << "a kept copy's collider is in the world";
+    for (Collider* c : keptColliders) {
+        EXPECT_EQ(c->attachedRigidbody(), nullptr) << c->gameObject()->name;
+        RaycastHit hit;
+        const Vec3 at = c->transform()->position();
+        if (Physics::raycast(at + Vec3(0, 0, -3), Vec3(0, 0, 1), 6.0f, hit, LayerMask::everything())) {
+            EXPECT_EQ(std::count(keptColliders.begin(), keptColliders.end(), hit.collider), 0) << "a ray met a kept copy";
+        }
+    }
+    // A loose box dropped through where they stand falls on, touching nothing.
+    GameObject* box = createObject("Box");
+    box->transform()->setPosition(wall->keptBrokenWall->transform()->position() + Vec3(0, 0.3f, 0.6f));
+    box->addComponent<BoxCollider>()->size = Vec3(0.4f);
+    box->addComponent<RigidBody>();
+    const int pairs = physics().touchingPairs;
+    frames(3);
+    EXPECT_EQ(physics().touchingPairs, pairs) << "the box touched a kept copy";
+
+    seconds(AttachedNail::kAttachDelay + 0.5f);
+    for (const Ref<GameObject>& n : wall->keptNails) {
+        const AttachedNail* nail = n->getComponent<AttachedNail>();
+        EXPECT_FALSE(nail->rb) << "a kept nail never woke (waking, it finds its body)";
+        EXPECT_FALSE(nail->attached) << "a kept nail's delay never started";
+        EXPECT_TRUE(allOf<FixedJoint>(n.get()).size() > 0);
+        for (FixedJoint* j : allOf<FixedJoint>(n.get())) EXPECT_FALSE(j->isConnected());
+    }
+    EXPECT_EQ(physics().bodies, kept.bodies + 1) << "still nothing of theirs but the box";
+
+    // Shown, a nail enters the world where it was planted.
+    GameObject* next = wall->keptNails.back().get();
+    shoot(wall);
+    EXPECT_EQ(wall->keptNails.size(), 2u);
+    ASSERT_TRUE(next->activeInHierarchy()) << "the last kept nail is planted first";
+    EXPECT_LT(math::distance(next->transform()->position(), Vec3(0, 1.5f, 4.2f)), Rope::kNailHeightJitter + 0.01f);
+    frames(1);
+    inWorld.clear();
+    runtime->system<PhysicsWorld>().debugColliders(inWorld);
+    const Collider* planted = next->getComponent<Collider>();
+    EXPECT_TRUE(std::any_of(inWorld.begin(), inWorld.end(), [&](const DebugCollider& d) { return d.collider == planted; }));
+    EXPECT_EQ(countNails(), 1);
+}
+
+// Once its walls have started, a level's nails and breaks allocate nothing: the hit that plants
+// a nail takes a kept one, the nail welds with joints it carries (its component list does not
+// grow), and the breaking hit shows the kept broken copy with its fade made ahead. The
+// physics world reuses the records of bodies that left it; the first wall's cycle here leaves
+// it those, as a level's earlier play does. (The world still makes a record and a constraint
+// for each joint as it connects: the physics world's own matter, outside what is counted here.)
+TEST_F(WallTest, PlantingWeldingAndBreakingAllocateNothingOnceTheWallsHaveStarted) {
+    Random::seed(3);
+    constexpr int kHits = 4;
+    GX_Wall* first = makeWall(kHits);
+    GX_Wall* wall = makeWall(kHits, 0, 20.0f);
+    frames(1);
+    // The hits below the break (each followed by the frames in which the nail meets the wall and
+    // welds to it), then the breaking hit and the broken copy's flight.
+    std::uint64_t hitAllocations = 0, breakAllocations = 0;
+    auto plant = [&](GX_Wall* w, float x) {
+        hitAllocations = 0;
+        for (int k = 1; k < kHits; ++k) {
+            const std::uint64_t before = heapAllocationCount();
+            shoot(w, x - 1.5f + 0.75f * static_cast<float>(k));
+            hitAllocations += heapAllocationCount() - before;
+            frames(3);
+        }
+    };
+    auto breakWall = [&](GX_Wall* w, float x) {
+        const std::uint64_t before = heapAllocationCount();
+        shoot(w, x);
+        breakAllocations = heapAllocationCount() - before;
+        seconds(GX_Wall::kBrokenSeconds + 0.2f);
+    };
+    plant(first, 0);
+    breakWall(first, 0);
+    destroyImmediate(first->gameObject());
+    frames(1);
+
+    const bool tracing = AllocationTrace::available();
+    if (tracing) {
+        AllocationTrace::enable();
+        AllocationTrace::beginFrame();
+    }
+    std::vector<Ref<GameObject>> nails(wall->keptNails.rbegin(), wall->keptNails.rend()); // taken last first
+    std::vector<std::size_t> joints;
+    for (const Ref<GameObject>& n : nails) joints.push_back(allOf<FixedJoint>(n.get()).size());
+    plant(wall, 20.0f);
+    for (std::size_t k = 0; k < nails.size(); ++k) {
+        ASSERT_TRUE(nails[k]) << "nail " << k;
+        ASSERT_TRUE(nails[k]->activeInHierarchy()) << "nail " << k << " planted";
+        EXPECT_TRUE(nails[k]->getComponent<AttachedNail>()->attachedToWall) << "nail " << k;
+        const std::vector<FixedJoint*> now = allOf<FixedJoint>(nails[k].get());
+        EXPECT_EQ(now.size(), joints[k]) << "nail " << k << " welded with the joints it carries";
+        EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](FixedJoint* j) {
+            return j->isConnected() && j->connectedBody.get() == wall->gameObject()->getComponent<RigidBody>();
+        })) << "nail " << k << " is welded to the wall";
+    }
+    breakWall(wall, 20.0f);
+    if (tracing) {
+        AllocationTrace::commitFrame();
+        if (hitAllocations + breakAllocations > 0) AllocationTrace::print(stdout, 8);
+    }
+    EXPECT_FALSE(wall->active);
+    EXPECT_EQ(wall->cracksCreated, kHits - 1);
+    EXPECT_FALSE(wall->brokenWall) << "the broken copy is gone after its time";
+    if (mallocCounted()) {
+        EXPECT_EQ(hitAllocations, 0u) << "heap allocations of the hits that planted nails";
+        EXPECT_EQ(breakAllocations, 0u) << "heap allocations of the breaking hit";
+    }
 }
 
 // The rig, its stop cleared, heads on; the wall of that stop turns it and holds it.

@@ -214,6 +214,8 @@ PhysicsWorld::Stats World::stats() const {
     s.touchingPairs = int(active_.size());
     s.bodyBuilds = bodyBuilds_;
     s.jointBuilds = jointBuilds_;
+    s.bodiesAdded = nextBodyId_ - 1;
+    s.collidersAdded = static_cast<long>(nextColliderId_) - 1;
     return s;
 }
 
