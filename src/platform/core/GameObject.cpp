@@ -6,11 +6,20 @@
 namespace rr {
 
 namespace {
-// Scratch lists for the activation cascade; a stack of them because hooks may cascade again.
+// Scratch lists for the activation cascade; a stack of them because hooks may cascade again
+// (an object switched on switches others on from its onEnable).
 std::vector<std::vector<GameObject*>> g_scratchPool;
+// Lists made ready before play: cascades nest this deep, each a tree of this many objects
+// (an enemy and its parts), without allocating. A deeper or bigger one grows the pool once.
+constexpr std::size_t kScratchDepth = 4;
+constexpr std::size_t kScratchRoom = 256;
 
 std::vector<GameObject*> takeScratch() {
-    if (g_scratchPool.empty()) return {};
+    if (g_scratchPool.empty()) {
+        std::vector<GameObject*> v;
+        v.reserve(kScratchRoom);
+        return v;
+    }
     auto v = std::move(g_scratchPool.back());
     g_scratchPool.pop_back();
     v.clear();
@@ -20,6 +29,15 @@ void giveScratch(std::vector<GameObject*>&& v) { g_scratchPool.push_back(std::mo
 
 void collectChanges(GameObject* go, bool parentActive, std::vector<GameObject*>& changed);
 } // namespace
+
+void GameObject::prepareActivationScratch() {
+    if (g_scratchPool.capacity() < kScratchDepth) g_scratchPool.reserve(kScratchDepth);
+    while (g_scratchPool.size() < kScratchDepth) {
+        std::vector<GameObject*> v;
+        v.reserve(kScratchRoom);
+        g_scratchPool.push_back(std::move(v));
+    }
+}
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     auto t = std::make_unique<Transform>();

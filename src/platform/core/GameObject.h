@@ -113,6 +113,8 @@ private:
     // Recomputes activeInHierarchy for this subtree and runs the enable/disable hooks of
     // everything whose state changed, parents before children.
     void refreshActiveInHierarchy();
+    // Makes the activation cascade's scratch lists ready (the runtime does, as it starts).
+    static void prepareActivationScratch();
     void setSceneRecursive(Scene* s);
 
     Transform* transform_ = nullptr;

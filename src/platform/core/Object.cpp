@@ -17,6 +17,9 @@ Object::Object() {
     } else {
         handleIndex_ = static_cast<std::uint32_t>(g_handleSlots.size());
         g_handleSlots.push_back({});
+        // Every slot may come free at once: the free list is given room for all of them now,
+        // so that destroying an object never allocates.
+        if (g_freeSlots.capacity() < g_handleSlots.capacity()) g_freeSlots.reserve(g_handleSlots.capacity());
     }
     HandleSlot& s = g_handleSlots[handleIndex_];
     s.object = this;

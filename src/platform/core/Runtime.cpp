@@ -12,7 +12,9 @@ namespace rr {
 
 namespace {
 Runtime* g_runtime = nullptr;
-}
+// Components of an object that can wait for start() at once (most objects have one to three).
+constexpr std::size_t kStartsPerObject = 4;
+} // namespace
 
 Runtime& Runtime::get() { return *g_runtime; }
 bool Runtime::exists() { return g_runtime != nullptr; }
@@ -27,6 +29,7 @@ Runtime::Runtime() {
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     sequences_ = std::make_unique<SequenceScheduler>();
     tweens_ = std::make_unique<TweenEngine>();
+    GameObject::prepareActivationScratch();
 }
 
 Runtime::~Runtime() {
@@ -66,6 +69,17 @@ GameObject* Runtime::newObject(const std::string& name, Transform* parent, bool 
     auto* go = new GameObject(name);
     go->staged_ = staged;
     objects_.push_back(go);
+    TreeWalk& destroyWalk = walkAt(destroyWalks_, 0);
+    if (destroyWalk.tree.capacity() < objects_.capacity()) {
+        // Room, as objects are made, for what waking or destroying them all at once lists: a
+        // destroy walk over every object, their components waiting for start() (a few each)
+        // and a destroy request for each.
+        const std::size_t n = objects_.capacity();
+        destroyWalk.tree.reserve(n);
+        destroyWalk.stack.reserve(n);
+        pendingStart_.reserve(std::max(pendingStart_.capacity(), kStartsPerObject * n));
+        pendingDestroy_.reserve(std::max(pendingDestroy_.capacity(), n));
+    }
     if (parent) {
         go->scene_ = parent->gameObject()->scene_;
         go->transform_->parent_ = parent;
@@ -88,10 +102,19 @@ GameObject* Runtime::createStagedObject(const std::string& name, Transform* pare
     return newObject(name, parent, true, scene);
 }
 
+Runtime::TreeWalk& Runtime::walkAt(std::vector<std::unique_ptr<TreeWalk>>& walks, std::size_t depth) {
+    while (walks.size() <= depth) walks.push_back(std::make_unique<TreeWalk>());
+    return *walks[depth];
+}
+
 void Runtime::commitStaged(GameObject* root) {
+    TreeWalk& walk = walkAt(commitWalks_, commitDepth_);
+    ++commitDepth_;
     // Gather the tree first: hooks may create, move or destroy objects.
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{root};
+    std::vector<GameObject*>& tree = walk.tree;
+    std::vector<GameObject*>& stack = walk.stack;
+    tree.clear();
+    stack.assign(1, root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -106,11 +129,22 @@ void Runtime::commitStaged(GameObject* root) {
         const bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
         go->activeInHierarchy_ = parentActive && go->activeSelf_;
     }
-    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+    std::vector<Ref<GameObject>>& refs = walk.refs;
+    refs.assign(tree.begin(), tree.end());
     for (auto& r : refs) {
         GameObject* go = r.get();
         if (go && !go->destroying_ && go->activeInHierarchy_) objectBecameActive(*go);
     }
+    // Told once the outermost commit is done, with what is left of its tree.
+    if (commitDepth_ == 1) {
+        tree.clear();
+        for (auto& r : refs)
+            if (GameObject* go = r.get()) tree.push_back(go);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectsCommitted(tree);
+    }
+    refs.clear();
+    tree.clear();
+    --commitDepth_;
 }
 
 void Runtime::discardStaged(GameObject* root) { destroyObjectTree(root, false); }
@@ -362,11 +396,10 @@ void Runtime::destroyComponentNow(Component* c) {
 }
 
 void Runtime::destroyObjectTree(GameObject* root, bool runHooks) {
-    std::vector<GameObject*> ownTree, ownStack;
-    const bool nested = walkingDestroyTree_;
-    std::vector<GameObject*>& tree = nested ? ownTree : destroyTree_;
-    std::vector<GameObject*>& stack = nested ? ownStack : destroyStack_;
-    walkingDestroyTree_ = true;
+    TreeWalk& walk = walkAt(destroyWalks_, destroyDepth_);
+    ++destroyDepth_;
+    std::vector<GameObject*>& tree = walk.tree;
+    std::vector<GameObject*>& stack = walk.stack;
     tree.clear();
     stack.assign(1, root);
     while (!stack.empty()) {
@@ -423,7 +456,7 @@ void Runtime::destroyObjectTree(GameObject* root, bool runHooks) {
         delete go;
     }
     tree.clear();
-    walkingDestroyTree_ = nested;
+    --destroyDepth_;
 }
 
 void Runtime::unloadScene(Scene& scene) {

@@ -48,6 +48,10 @@ public:
     virtual void lateFrame(float /*dt*/) {}
     // Before the objects of an unloading scene are destroyed.
     virtual void sceneUnloading(Scene& /*scene*/) {}
+    // After a tree of staged objects was woken (a scene loaded, a template instantiated): the
+    // moment to make room for what its objects may need later in play. `tree` lists them, the
+    // root first.
+    virtual void objectsCommitted(const std::vector<GameObject*>& /*tree*/) {}
     // Lower runs first.
     virtual int order() const { return 0; }
 };
@@ -196,10 +200,17 @@ private:
         double dueTime;
     };
     std::vector<PendingDestroy> pendingDestroy_;
-    // destroyObjectTree's walk, kept from one destroy to the next; a destroy from inside one
-    // (a hook destroying at once) walks in storage of its own.
-    std::vector<GameObject*> destroyTree_, destroyStack_;
-    bool walkingDestroyTree_ = false;
+    // The walks of destroyObjectTree and commitStaged, kept from one call to the next so that
+    // destroying or waking a tree allocates nothing: one per depth, as a hook may destroy or
+    // instantiate again from inside one. The outermost destroy walk has room for every object
+    // there is (given as objects are made).
+    struct TreeWalk {
+        std::vector<GameObject*> tree, stack;
+        std::vector<Ref<GameObject>> refs;
+    };
+    std::vector<std::unique_ptr<TreeWalk>> destroyWalks_, commitWalks_;
+    std::size_t destroyDepth_ = 0, commitDepth_ = 0;
+    static TreeWalk& walkAt(std::vector<std::unique_ptr<TreeWalk>>& walks, std::size_t depth);
     std::function<void()> pendingSceneChange_;
     std::unique_ptr<SequenceScheduler> sequences_;
     std::unique_ptr<TweenEngine> tweens_;

@@ -14,6 +14,13 @@ MeshCollider::MeshProvider& providerSlot() {
 }
 } // namespace
 
+Collider::Collider(Shape shape) : shape_(shape) {
+    if (physics_detail::World* w = physics_detail::worldForComponents()) w->expectCollider(shape_);
+}
+Collider::~Collider() {
+    if (physics_detail::World* w = physics_detail::existingWorld()) w->forgetCollider(shape_);
+}
+
 void Collider::onEnable() { physics_detail::liveWorld().addCollider(*this); }
 void Collider::onDisable() {
     if (world_) world_->removeCollider(*this);

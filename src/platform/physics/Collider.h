@@ -30,7 +30,10 @@ public:
     bool isTrigger = false;
     Vec3 center{0}; // shape centre in the object's local space
 
-    explicit Collider(Shape shape) : shape_(shape) {}
+    // The world keeps a record and room for this collider from its making to its end (see
+    // RigidBody's constructor).
+    explicit Collider(Shape shape);
+    ~Collider() override;
     Shape shapeType() const { return shape_; }
     // The body this collider moves with, or null for a static collider (or one not in the world).
     RigidBody* attachedRigidbody() const;

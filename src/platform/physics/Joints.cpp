@@ -8,6 +8,13 @@
 
 namespace rr {
 
+Joint::Joint(Kind kind) : kind_(kind) {
+    if (physics_detail::World* w = physics_detail::worldForComponents()) w->expectJoint(*this);
+}
+Joint::~Joint() {
+    if (physics_detail::World* w = physics_detail::existingWorld()) w->forgetJoint(*this);
+}
+
 void Joint::onEnable() { physics_detail::liveWorld().addJoint(*this); }
 void Joint::onDisable() {
     if (world_) world_->removeJoint(*this);

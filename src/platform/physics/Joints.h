@@ -101,7 +101,10 @@ public:
 
 protected:
     enum class Kind { Configurable, Fixed, Hinge };
-    explicit Joint(Kind kind) : kind_(kind) {}
+    // The world keeps a record and room for this joint from its making to its end (see
+    // RigidBody's constructor).
+    explicit Joint(Kind kind);
+    ~Joint() override;
     physics_detail::World* world_ = nullptr;
 
 private:

@@ -17,6 +17,7 @@ void PhysicsWorld::fixedStep(float dt) {
     timing_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++timing_.steps;
 }
+void PhysicsWorld::objectsCommitted(const std::vector<GameObject*>& tree) { impl_->keepRoomForComponents(tree); }
 void PhysicsWorld::lateFrame(float) { impl_->updateDisplay(Runtime::get().fixedStepFraction()); }
 void PhysicsWorld::stepSimulationOnly(float dt) { impl_->stepBulletOnly(dt); }
 void PhysicsWorld::syncSceneOnly() { impl_->syncFromScene(0); }

@@ -70,6 +70,9 @@ public:
     void fixedStep(float dt) override;
     // Places the interpolated bodies where they are drawn this frame.
     void lateFrame(float dt) override;
+    // Records and Bullet blocks for the physics components of what was woken (see
+    // physics_detail::World::keepRoomForComponents).
+    void objectsCommitted(const std::vector<GameObject*>& tree) override;
     int order() const override { return -100; }
 
     // Debug views: every collider in the world and every joint, in world space.

@@ -10,6 +10,13 @@ namespace rr {
 using physics_detail::toBt;
 using physics_detail::toRr;
 
+RigidBody::RigidBody() {
+    if (physics_detail::World* w = physics_detail::worldForComponents()) w->expectBody();
+}
+RigidBody::~RigidBody() {
+    if (physics_detail::World* w = physics_detail::existingWorld()) w->forgetBody();
+}
+
 void RigidBody::onEnable() { physics_detail::liveWorld().addBody(*this); }
 void RigidBody::onDisable() {
     if (world_) world_->removeBody(*this);

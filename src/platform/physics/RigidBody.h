@@ -75,6 +75,11 @@ public:
     void setConstraints(RigidbodyConstraints c);
     void setCollisionDetectionMode(CollisionDetectionMode m);
 
+    // The world keeps a record and room for this body from its making to its end, so that
+    // switching it on in play allocates nothing.
+    RigidBody();
+    ~RigidBody() override;
+
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;

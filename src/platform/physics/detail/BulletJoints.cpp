@@ -2,6 +2,7 @@
 // angular servo drive), fixed joints and hinge joints.
 
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/BulletMemory.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -167,9 +168,39 @@ JointConfig World::configOf(const Joint& j) {
     return c;
 }
 
+// What a joint takes from Bullet as it connects: the constraints of its kind.
+void World::bulletBlocksOfJoint(const Joint& j, Claim how) {
+    switch (j.kind_) {
+    case Joint::Kind::Configurable:
+        claim(sizeof(btGeneric6DofSpring2Constraint), 1, how);
+        claim(sizeof(DriveConstraint), 1, how);
+        break;
+    case Joint::Kind::Fixed: claim(sizeof(btFixedConstraint), 1, how); break;
+    case Joint::Kind::Hinge: claim(sizeof(btHingeConstraint), 1, how); break;
+    }
+}
+
+void World::expectJoint(const Joint& j) {
+    ++expectedJoints_;
+    bulletBlocksOfJoint(j, Claim::Promised);
+}
+
+void World::forgetJoint(const Joint& j) {
+    if (expectedJoints_ == 0) return;
+    --expectedJoints_;
+    bulletBlocksOfJoint(j, Claim::Kept);
+}
+
+std::unique_ptr<JointRec> World::takeJointRecord() {
+    if (spareJoints_.empty()) return std::make_unique<JointRec>();
+    std::unique_ptr<JointRec> rec = std::move(spareJoints_.back());
+    spareJoints_.pop_back();
+    return rec;
+}
+
 void World::addJoint(Joint& c) {
     if (c.rec_) return;
-    auto rec = std::make_unique<JointRec>();
+    std::unique_ptr<JointRec> rec = takeJointRecord();
     rec->comp = &c;
     if (c.kind_ == Joint::Kind::Configurable) rec->configurable = static_cast<const ConfigurableJoint*>(&c);
     rec->index = joints_.size();
@@ -177,6 +208,7 @@ void World::addJoint(Joint& c) {
     c.rec_ = rec.get();
     c.world_ = this;
     joints_.push_back(std::move(rec));
+    bulletBlocksOfJoint(c, Claim::Kept);
     structureDirty_ = true;
 }
 
@@ -191,7 +223,11 @@ void World::removeJoint(Joint& c) {
         std::swap(joints_[i], joints_.back());
         joints_[i]->index = i;
     }
+    std::unique_ptr<JointRec> gone = std::move(joints_.back());
     joints_.pop_back();
+    *gone = JointRec(); // its constraints went with unbuildJoint
+    spareJoints_.push_back(std::move(gone));
+    bulletBlocksOfJoint(c, Claim::Promised);
 }
 
 void World::unbuildJoint(JointRec& j) {

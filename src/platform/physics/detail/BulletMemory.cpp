@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -35,6 +36,10 @@ struct FreeBlock {
 struct Lists {
     std::mutex mutex;
     FreeBlock* heads[kClasses] = {};
+    int freeBlocks[kClasses] = {};
+    // Blocks promised to components outside the world (see claimBulletBlocks): the list keeps
+    // at least as many free.
+    int claimed[kClasses] = {};
     BulletMemoryStats stats;
 };
 
@@ -72,6 +77,7 @@ std::size_t capacityOf(int c) {
         std::lock_guard<std::mutex> lock(l.mutex);
         if (FreeBlock* block = l.heads[c]) {
             l.heads[c] = block->next;
+            --l.freeBlocks[c];
             ++l.stats.reused;
             l.stats.keptBytes -= capacityOf(c);
             return block;
@@ -97,6 +103,7 @@ std::size_t capacityOf(int c) {
     auto* block = static_cast<FreeBlock*>(p);
     block->next = l.heads[c];
     l.heads[c] = block;
+    ++l.freeBlocks[c];
     l.stats.keptBytes += capacityOf(static_cast<int>(c));
 }
 
@@ -146,6 +153,61 @@ void prewarmBulletMemory() {
             release(raw + kHeader);
         }
     }
+#endif
+}
+
+namespace {
+// The block Bullet asks for to hold an object of `bytes`: its aligned allocations (objects and
+// arrays alike, at 16 bytes) add room for a pointer back to the start and for the alignment.
+[[maybe_unused]] int classOfObject(std::size_t bytes) { return classOf(bytes + sizeof(void*) + 15); }
+} // namespace
+
+void claimBulletBlocks(std::size_t objectBytes, int count) {
+#if !RR_BULLET_ON_MALLOC
+    const int c = classOfObject(objectBytes);
+    if (c < 0) return;
+    Lists& l = lists();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.claimed[c] += count;
+#else
+    (void)objectBytes;
+    (void)count;
+#endif
+}
+
+void fillClaimedBulletBlocks() {
+#if !RR_BULLET_ON_MALLOC
+    Lists& l = lists();
+    for (int c = 0; c < kClasses; ++c) {
+        int missing = 0;
+        {
+            std::lock_guard<std::mutex> lock(l.mutex);
+            missing = l.claimed[c] - l.freeBlocks[c];
+        }
+        for (int i = 0; i < missing; ++i) {
+            auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + capacityOf(c)));
+            if (!raw) return;
+            *reinterpret_cast<std::uint32_t*>(raw) = static_cast<std::uint32_t>(c);
+            {
+                std::lock_guard<std::mutex> lock(l.mutex);
+                ++l.stats.fromHeap;
+            }
+            release(raw + kHeader);
+        }
+    }
+#endif
+}
+
+void unclaimBulletBlocks(std::size_t objectBytes, int count) {
+#if !RR_BULLET_ON_MALLOC
+    const int c = classOfObject(objectBytes);
+    if (c < 0) return;
+    Lists& l = lists();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.claimed[c] = std::max(0, l.claimed[c] - count);
+#else
+    (void)objectBytes;
+    (void)count;
 #endif
 }
 

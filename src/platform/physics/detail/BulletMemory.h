@@ -26,6 +26,16 @@ void installBulletMemory();
 // contacts, bodies and solver rounds of play find their blocks kept; done as a world is made,
 // in the frame that loads a level.
 void prewarmBulletMemory();
+// Promises `count` blocks of the free list that serves a Bullet object (or array) of
+// `objectBytes` to a component outside the world, which will take them as it enters: as the
+// component is made, and again as it leaves the world (its blocks come back then).
+void claimBulletBlocks(std::size_t objectBytes, int count);
+// Fills every list to hold the blocks promised (blocks already free count: the first fill,
+// others' that came back); done as a level's objects are woken, so that a pooled object
+// switched on in play finds its blocks kept.
+void fillClaimedBulletBlocks();
+// The promise is kept or gone: the component entered the world, or went.
+void unclaimBulletBlocks(std::size_t objectBytes, int count);
 BulletMemoryStats bulletMemoryStats();
 
 } // namespace rr::physics_detail

@@ -144,9 +144,25 @@ float volumeOf(const btCollisionShape& s) {
 } // namespace
 
 World& liveWorld() { return Runtime::get().system<PhysicsWorld>().impl(); }
+World* worldForComponents() { return Runtime::exists() ? &liveWorld() : nullptr; }
+World* existingWorld() {
+    if (!Runtime::exists()) return nullptr;
+    PhysicsWorld* w = Runtime::get().findSystem<PhysicsWorld>();
+    return w ? &w->impl() : nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Constraint solving by island
+
+namespace {
+// Islands are solved in batches (an island alone when it is big); over the 30 levels with the
+// bot the largest batch held 158 bodies, 256 contacts (with as many friction rows) and 942
+// joint rows. The room is about twice that (some 700 KB); a bigger batch grows the arrays once.
+constexpr int kSolverBodyRoom = 320;
+constexpr int kSolverContactRoom = 512;
+constexpr int kSolverJointRowRoom = 2048;
+constexpr int kSolverJointRoom = 384; // constraints in a batch (a joint has one or two)
+} // namespace
 
 namespace {
 int islandOf(const btTypedConstraint* c) {
@@ -194,11 +210,37 @@ struct DynamicsWorld::IslandSolver final : btSimulationIslandManager::IslandCall
     }
 };
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), islands_(std::make_unique<IslandSolver>()) {}
+
+DynamicsWorld::~DynamicsWorld() = default;
+
+void DynamicsWorld::makeRoom(std::size_t objects, std::size_t bodies, std::size_t constraints) {
+    auto room = [](auto& array, std::size_t n) {
+        if (std::size_t(array.capacity()) < n) array.reserve(int(std::max(n, 2 * std::size_t(array.capacity()))));
+    };
+    room(m_collisionObjects, objects);
+    room(m_nonStaticRigidBodies, bodies);
+    room(m_constraints, constraints);
+    room(m_sortedConstraints, constraints);
+    if (keyed_.capacity() < constraints) keyed_.reserve(std::max(constraints, 2 * keyed_.capacity()));
+    // A batch of islands holds a few hundred of each (see KeptSolver); an island alone may be
+    // the whole crowd.
+    room(islands_->bodies, std::min(bodies, std::size_t(kSolverBodyRoom)));
+    room(islands_->manifolds, std::size_t(kSolverContactRoom));
+    room(islands_->constraints, std::min(constraints, std::size_t(kSolverJointRoom)));
+    // The islands are found with a union-find over every object, reset to their number each
+    // step (it keeps its room when there are fewer).
+    btUnionFind& unions = getSimulationIslandManager()->getUnionFind();
+    if (std::size_t(unions.getNumElements()) < objects) unions.allocate(int(objects));
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
-    static IslandSolver islands; // reused: its arrays keep their capacity between steps
+    IslandSolver& islands = *islands_; // its arrays keep their capacity between steps
     // By island, then by falling rank. No two keys are equal, so an island's order is its ranks'
     // whatever the sort makes of the rest of the world.
-    static std::vector<std::pair<std::uint64_t, btTypedConstraint*>> keyed;
+    std::vector<std::pair<std::uint64_t, btTypedConstraint*>>& keyed = keyed_;
     const int n = m_constraints.size();
     keyed.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -223,16 +265,31 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The solver's room
+
+
+KeptSolver::KeptSolver() {
+    m_tmpSolverBodyPool.reserve(kSolverBodyRoom);
+    m_tmpSolverContactConstraintPool.reserve(kSolverContactRoom);
+    m_tmpSolverContactFrictionConstraintPool.reserve(kSolverContactRoom);
+    m_orderTmpConstraintPool.reserve(kSolverContactRoom);
+    m_orderFrictionConstraintPool.reserve(kSolverContactRoom);
+    m_tmpSolverNonContactConstraintPool.reserve(kSolverJointRowRoom);
+    m_orderNonContactConstraintPool.reserve(kSolverJointRowRoom);
+    m_tmpConstraintSizesPool.reserve(kSolverJointRoom);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Construction
 
 World::World(PhysicsWorld& owner) : owner_(owner) {
     installBulletMemory();
     prewarmBulletMemory();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<KeptDispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<KeptSolver>();
     dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(toBt(gravity_));
     // Static objects are re-bounded by hand when code moves them; everything awake is
@@ -242,6 +299,8 @@ World::World(PhysicsWorld& owner) : owner_(owner) {
     queryObject_ = std::make_unique<btCollisionObject>();
     queryObject_->setCollisionShape(querySphere_.get());
     sweepHits_.reserve(64);
+    massScratch_.reserve(16); // a compound body's children: a ragdoll's root has a handful
+    chainScratch_.reserve(32); // resolveOwners' walk from a collider up to the root
     overlapFound_.reserve(64);
     // A pair's contacts, handed to collision hooks: four per manifold, a few manifolds for a
     // compound body; room made now so that a pair touching in more points than any before it
@@ -310,6 +369,7 @@ void World::addBody(RigidBody& c) {
     }
     applyBodyFields(*rec, true);
     bodies_.push_back(std::move(rec));
+    bulletBlocksOfBody(Claim::Kept);
     ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
 }
 
@@ -346,21 +406,205 @@ void World::removeBody(RigidBody& c) {
     gone->triggers.clear();
     gone->joints.clear();
     spareBodies_.push_back(std::move(gone));
+    bulletBlocksOfBody(Claim::Promised);
     ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
 }
 
 std::unique_ptr<BodyRec> World::takeBodyRecord() {
-    if (spareBodies_.empty()) return std::make_unique<BodyRec>();
+    if (spareBodies_.empty()) return makeBodyRecord();
     std::unique_ptr<BodyRec> rec = std::move(spareBodies_.back());
     spareBodies_.pop_back();
     return rec;
 }
 
 std::unique_ptr<ColliderRec> World::takeColliderRecord() {
-    if (spareColliders_.empty()) return std::make_unique<ColliderRec>();
+    if (spareColliders_.empty()) return makeColliderRecord();
     std::unique_ptr<ColliderRec> rec = std::move(spareColliders_.back());
     spareColliders_.pop_back();
     return rec;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Room kept for the components that exist
+
+namespace {
+// Room each new record's lists start with: a ragdoll part has one or two solid colliders, a
+// trigger at most, a few joints (its own, its children's, nails pinning it); a collider sits a
+// few transforms below its body or the root. A record that needs more grows once and keeps it.
+constexpr std::size_t kBodyColliderRoom = 2;
+constexpr std::size_t kBodyJointRoom = 4;
+constexpr std::size_t kColliderChainRoom = 8;
+constexpr std::size_t kPairsPerCollider = 2;
+// Bounds that overlap (a character's parts overlap one another's): Bullet's pair cache and its
+// contact manifolds, some 60 bytes each.
+constexpr std::size_t kBroadphasePairsPerCollider = 4;
+
+// Grows a kept list to hold n at least, by doubling, so that a level's components reserving
+// one at a time cost a few allocations in all.
+template <class V>
+void roomFor(V& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+} // namespace
+
+std::unique_ptr<BodyRec> World::makeBodyRecord() {
+    auto rec = std::make_unique<BodyRec>();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape_, btVector3(1, 1, 1));
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->solids.reserve(kBodyColliderRoom);
+    rec->children.reserve(kBodyColliderRoom);
+    rec->triggers.reserve(1);
+    rec->joints.reserve(kBodyJointRoom);
+    return rec;
+}
+
+std::unique_ptr<ColliderRec> World::makeColliderRecord() {
+    auto rec = std::make_unique<ColliderRec>();
+    // Its own collision object, for when it is static or a trigger.
+    rec->spareObject = std::make_unique<btCollisionObject>();
+    rec->chain.reserve(kColliderChainRoom);
+    return rec;
+}
+
+void World::makeRoomForBodies(std::size_t n) {
+    roomFor(bodies_, n);
+    roomFor(spareBodies_, n);
+    roomFor(spareBodyNodes_, n);
+    roomFor(writeOrder_, n);
+    bodyByObject_.reserve(n);
+}
+
+void World::makeRoomForColliders(std::size_t n) {
+    roomFor(colliders_, n);
+    roomFor(spareColliders_, n);
+    roomFor(loose_, n);
+    // The pairs a step finds and the events it hands out: a ragdoll part touches the floor and
+    // a neighbour or two, a trigger what passes through it; a pool switched on at once begins
+    // all its pairs in one step. (About 0.4 KB for each collider.)
+    roomFor(touches_, kPairsPerCollider * n);
+    roomFor(active_, kPairsPerCollider * n);
+    roomFor(nextActive_, kPairsPerCollider * n);
+    roomFor(events_, n);
+    roomFor(contacts_, kPairsPerCollider * n);
+}
+
+// Bullet's pair cache grows its array and hash tables together, and only as pairs are added:
+// pairs between placeholder proxies, added after the real ones and taken off last first (so
+// that no real pair moves in the array), grow both to hold n pairs.
+void World::makeRoomForPairs(std::size_t n) {
+    dispatcher_->makeRoom(n);
+    btOverlappingPairCache& cache = *broadphase_->getOverlappingPairCache();
+    const btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    if (std::size_t(pairs.capacity()) >= n) return;
+    const std::size_t placeholders = n - std::size_t(pairs.size());
+    btAlignedObjectArray<btBroadphaseProxy> proxies;
+    proxies.resize(int(placeholders + 1));
+    for (int i = 0; i < proxies.size(); ++i) {
+        btBroadphaseProxy& p = proxies[i];
+        p.m_clientObject = nullptr;
+        p.m_collisionFilterGroup = p.m_collisionFilterMask = -1;
+        p.m_uniqueId = -1 - i; // real proxies count up from 1
+    }
+    for (int i = 1; i < proxies.size(); ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+    for (int i = proxies.size() - 1; i >= 1; --i) cache.removeOverlappingPair(&proxies[0], &proxies[i], dispatcher_.get());
+}
+
+void World::makeRoomForJoints(std::size_t n) {
+    roomFor(joints_, n);
+    roomFor(spareJoints_, n);
+    roomFor(reframe_, n);
+}
+
+void World::expectBody() {
+    ++expectedBodies_;
+    bulletBlocksOfBody(Claim::Promised);
+}
+
+void World::expectCollider(Collider::Shape shape) {
+    ++expectedColliders_;
+    bulletBlocksOfCollider(shape, Claim::Promised);
+}
+
+// Records for the components of `woken` outside the world (up to one for every component
+// made), room in the lists for all of them in the world at once, and the Bullet blocks
+// promised to those outside it.
+void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
+    std::size_t bodiesOut = 0, collidersOut = 0, jointsOut = 0;
+    for (GameObject* go : woken) {
+        for (const auto& up : go->components()) {
+            const Component* c = up.get();
+            if (auto* b = dynamic_cast<const RigidBody*>(c)) bodiesOut += b->rec_ ? 0 : 1;
+            else if (auto* k = dynamic_cast<const Collider*>(c)) collidersOut += k->rec_ ? 0 : 1;
+            else if (auto* j = dynamic_cast<const Joint*>(c)) jointsOut += j->rec_ ? 0 : 1;
+        }
+    }
+    if (bodiesOut + collidersOut + jointsOut == 0) return;
+    auto upTo = [](std::size_t have, std::size_t wanted, std::size_t most) {
+        return std::min(have + most, std::max(have, wanted));
+    };
+    const std::size_t bodiesWanted = upTo(bodies_.size() + spareBodies_.size(), expectedBodies_, bodiesOut);
+    makeRoomForBodies(expectedBodies_);
+    while (bodies_.size() + spareBodies_.size() < bodiesWanted) spareBodies_.push_back(makeBodyRecord());
+    while (bodyByObject_.size() + spareBodyNodes_.size() < bodiesWanted) {
+        // A map entry made and taken out at once; its key is overwritten when a body uses it
+        // (no object can sit at the world's own address).
+        const auto* placeholder = reinterpret_cast<const GameObject*>(this);
+        bodyByObject_.emplace(placeholder, nullptr);
+        spareBodyNodes_.push_back(bodyByObject_.extract(placeholder));
+    }
+    const std::size_t collidersWanted = upTo(colliders_.size() + spareColliders_.size(), expectedColliders_, collidersOut);
+    makeRoomForColliders(expectedColliders_);
+    while (colliders_.size() + spareColliders_.size() < collidersWanted) spareColliders_.push_back(makeColliderRecord());
+    const std::size_t jointsWanted = upTo(joints_.size() + spareJoints_.size(), expectedJoints_, jointsOut);
+    makeRoomForJoints(expectedJoints_);
+    while (joints_.size() + spareJoints_.size() < jointsWanted) spareJoints_.push_back(std::make_unique<JointRec>());
+    dynamics_->makeRoom(expectedBodies_ + expectedColliders_, expectedBodies_, 2 * expectedJoints_);
+    makeRoomForPairs(kBroadphasePairsPerCollider * expectedColliders_);
+    fillClaimedBulletBlocks();
+    // The records' Bullet objects came from the free lists: fill them up again to what a busy
+    // world asks of them besides (island and contact arrays, blocks past Bullet's pools).
+    prewarmBulletMemory();
+}
+
+void World::claim(std::size_t objectBytes, int count, Claim how) {
+    if (how == Claim::Kept) unclaimBulletBlocks(objectBytes, count);
+    else claimBulletBlocks(objectBytes, count);
+}
+
+// What a body takes from Bullet as it enters: its broadphase proxy and tree leaf (a leaf
+// brings an inner node), and the lists of the constraints on it as they grow.
+void World::bulletBlocksOfBody(Claim how) {
+    claim(sizeof(btDbvtProxy), 1, how);
+    claim(sizeof(btDbvtNode), 2, how);
+    claim(2 * sizeof(void*), 1, how);
+    claim(4 * sizeof(void*), 1, how);
+}
+
+// The record stays for the next body to come: records kept are the most bodies there were.
+void World::forgetBody() {
+    if (expectedBodies_ == 0) return;
+    --expectedBodies_;
+    bulletBlocksOfBody(Claim::Kept);
+}
+
+// What a collider takes from Bullet as it enters: its shape, and, for an own object, a proxy
+// and a tree leaf; in a compound, a leaf of the compound's tree.
+void World::bulletBlocksOfCollider(Collider::Shape shape, Claim how) {
+    switch (shape) {
+    case Collider::Shape::Box: claim(sizeof(btBoxShape), 1, how); break;
+    case Collider::Shape::Sphere: claim(sizeof(btSphereShape), 1, how); break;
+    case Collider::Shape::Capsule: claim(sizeof(btCapsuleShape), 1, how); break;
+    case Collider::Shape::Mesh: claim(sizeof(btConvexHullShape), 1, how); break;
+    }
+    claim(sizeof(btDbvtProxy), 1, how);
+    claim(sizeof(btDbvtNode), 4, how);
+}
+
+
+void World::forgetCollider(Collider::Shape shape) {
+    if (expectedColliders_ == 0) return;
+    --expectedColliders_;
+    bulletBlocksOfCollider(shape, Claim::Kept);
 }
 
 void World::removeBodyFromBullet(BodyRec& r) {
@@ -524,6 +768,7 @@ void World::addCollider(Collider& c) {
     c.rec_ = rec.get();
     c.world_ = this;
     colliders_.push_back(std::move(rec));
+    bulletBlocksOfCollider(c.shapeType(), Claim::Kept);
     ownersDirty_ = structureDirty_ = true;
 }
 
@@ -540,6 +785,7 @@ void World::removeCollider(Collider& c) {
                 &ColliderRec::chain);
     gone->chain.clear();
     spareColliders_.push_back(std::move(gone));
+    bulletBlocksOfCollider(c.shapeType(), Claim::Promised);
 }
 
 void World::detachCollider(ColliderRec& c) {
@@ -804,7 +1050,8 @@ void World::makeBodyShape(BodyRec& r, const btTransform& objectPose) {
     } else {
         const int n = int(r.children.size());
         auto compound = std::make_unique<btCompoundShape>(true, n);
-        std::vector<btScalar> masses(static_cast<std::size_t>(n));
+        std::vector<btScalar>& masses = massScratch_;
+        masses.resize(static_cast<std::size_t>(n));
         float total = 0;
         for (int i = 0; i < n; ++i) {
             ColliderRec& s = *r.children[std::size_t(i)];

@@ -43,11 +43,37 @@ struct JointRec;
 // from the sort or from the other islands.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config);
+    ~DynamicsWorld() override;
     void solveConstraints(btContactSolverInfo& info) override;
+    // Room in Bullet's lists of objects, bodies and constraints, and in the island solve, for
+    // this many at once (made as a level's objects are woken).
+    void makeRoom(std::size_t objects, std::size_t bodies, std::size_t constraints);
 
 private:
     struct IslandSolver;
+    std::unique_ptr<IslandSolver> islands_;
+    // Constraints keyed by island and rank, sorted each step (kept storage).
+    std::vector<std::pair<std::uint64_t, btTypedConstraint*>> keyed_;
+};
+
+// Bullet's sequential impulse solver, with room made ahead for its working arrays. They grow to
+// the largest batch of bodies, contacts and joint rows solved at once, which a level reaches in
+// play (a crowd piling up against the rig); the room is made with the world, as a level loads.
+class KeptSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    KeptSolver();
+};
+
+// Bullet's dispatcher with room made ahead in its list of contact manifolds (the manifolds
+// themselves come from its pool).
+class KeptDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void makeRoom(std::size_t manifolds) {
+        if (std::size_t(m_manifoldsPtr.capacity()) < manifolds) m_manifoldsPtr.reserve(int(manifolds));
+    }
 };
 
 // What every Bullet collision object's user pointer points at.
@@ -198,6 +224,25 @@ public:
     void addRope(ParticleRope& r);
     void removeRope(ParticleRope& r);
 
+    // --- Room kept for the components that exist ---
+    // A body, collider or joint component is counted as it is made and as it goes, with the
+    // Bullet blocks its entering the world takes. Once a tree of objects is woken (a level
+    // loaded, a template instantiated: PhysicsWorld::objectsCommitted), the world makes a
+    // record of its kind for every component counted, room in its lists for all of them and
+    // the Bullet blocks promised: a pooled object switched on in play then finds all it needs
+    // kept. Only trees that hold physics components outside the world (a pool, a level) make
+    // room, and only for as many as they hold: a nail or a wall's broken copy woken in play,
+    // all in the world at once, makes none. Records are kept when their components go (for the
+    // next ones); kept records are not iterated, so keeping them changes no order. A component
+    // added by code in play takes what is spare, as before.
+    void keepRoomForComponents(const std::vector<GameObject*>& woken);
+    void expectBody();
+    void forgetBody();
+    void expectCollider(Collider::Shape shape);
+    void forgetCollider(Collider::Shape shape);
+    void expectJoint(const Joint& j);
+    void forgetJoint(const Joint& j);
+
     // --- Stepping ---
     void step(float dt);
     // Sets the display offsets of the interpolated bodies for a frame `fraction` of a step past
@@ -317,9 +362,9 @@ private:
 
     PhysicsWorld& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<KeptDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<KeptSolver> solver_;
     std::unique_ptr<DynamicsWorld> dynamics_;
     btEmptyShape emptyShape_;
 
@@ -334,8 +379,25 @@ private:
     std::vector<std::unique_ptr<BodyRec>> spareBodies_;
     std::vector<std::unique_ptr<ColliderRec>> spareColliders_;
     std::vector<decltype(bodyByObject_)::node_type> spareBodyNodes_;
+    std::vector<std::unique_ptr<JointRec>> spareJoints_;
     std::unique_ptr<BodyRec> takeBodyRecord();
     std::unique_ptr<ColliderRec> takeColliderRecord();
+    std::unique_ptr<JointRec> takeJointRecord();
+    std::unique_ptr<BodyRec> makeBodyRecord();
+    std::unique_ptr<ColliderRec> makeColliderRecord();
+    void makeRoomForBodies(std::size_t n);
+    void makeRoomForColliders(std::size_t n);
+    void makeRoomForJoints(std::size_t n);
+    void makeRoomForPairs(std::size_t n);
+    // The Bullet blocks a component outside the world is promised (see claimBulletBlocks):
+    // Promised as it is made or leaves the world, Kept as it enters (its blocks taken) or goes.
+    enum class Claim : std::uint8_t { Promised, Kept };
+    static void claim(std::size_t objectBytes, int count, Claim how);
+    static void bulletBlocksOfBody(Claim how);
+    static void bulletBlocksOfCollider(Collider::Shape shape, Claim how);
+    static void bulletBlocksOfJoint(const Joint& j, Claim how);
+    // Components made and not yet gone (see expectBody); records are kept for as many.
+    std::size_t expectedBodies_ = 0, expectedColliders_ = 0, expectedJoints_ = 0;
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
     std::vector<BodyRec*> leftWorld_;  // bodies found outside the world by the last write-back (kept storage)
     std::vector<Ref<GameObject>> leftObjects_; // their objects, while they are deactivated
@@ -408,5 +470,10 @@ inline int solveRank(int jointOrder, bool drive) { return 2 * jointOrder + (driv
 
 // The world of the live runtime (created on first use).
 World& liveWorld();
+// For a physics component being made: the live runtime's world (made now if need be), or null
+// without a runtime.
+World* worldForComponents();
+// The live runtime's world if it has one (a component going must not make one).
+World* existingWorld();
 
 } // namespace rr::physics_detail

@@ -1,0 +1,170 @@
+// What play does to the physics world over and over allocates nothing once the level is loaded:
+// pooled objects with bodies, triggers and joints switched on for the first time and again,
+// objects with bodies, colliders and joints destroyed, a jointed compound body reshaped every
+// step. The scene comes from a scene file, as a level's does, so that its pool is made and woken
+// the way a level's is. Run the game with --alloc-trace to see where a failing frame allocated.
+
+#include "PhysicsFixture.h"
+
+#include "app/AllocationCounter.h"
+
+#include "platform/physics/Joints.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scenefile/SceneManager.h"
+
+#include <string>
+
+namespace rr::test {
+namespace {
+
+// A pool of `count` switched-off characters of a body, a trigger on a child and a jointed limb
+// with a drive, above a floor with a few crates already awake on it.
+std::string poolScene(int count) {
+    std::string s = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]},
+  {"name": "Crate A", "position": [0, 0.5, 8], "components": [
+     {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"mass": 2}}]},
+  {"name": "Crate B", "position": [0, 1.5, 8], "components": [
+     {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"mass": 2}}]})";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string x = std::to_string(3 * (i % 6) - 8), z = std::to_string(3 * (i / 6) - 8);
+        s += R"(,
+  {"id": "pooled-)" + n + R"(", "name": "Pooled )" + n + R"(", "active": false, "position": [)" + x + ", 1.5, " + z +
+             R"(], "components": [
+     {"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 0.6]}}, {"type": "RigidBody", "fields": {"mass": 3}}],
+   "children": [
+     {"name": "Sensor", "components": [{"type": "SphereCollider", "fields": {"radius": 0.8, "isTrigger": true}}]},
+     {"name": "Limb", "position": [0.8, 0, 0], "components": [
+        {"type": "CapsuleCollider", "fields": {"radius": 0.15, "height": 0.8, "direction": 0}},
+        {"type": "RigidBody", "fields": {"mass": 1}},
+        {"type": "ConfigurableJoint", "fields": {
+           "connectedBody": "#pooled-)" + n + R"(", "anchor": [-0.4, 0, 0],
+           "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
+           "angularXDrive": {"positionSpring": 200, "maximumForce": 500}}}]}]})";
+    }
+    s += "\n]}";
+    return s;
+}
+
+class KeptStorageTest : public PhysicsTest {
+protected:
+    // Heap allocations made by `play`, with the sites printed when there are any.
+    template <class F>
+    std::uint64_t allocationsOf(F&& play) {
+        const bool tracing = AllocationTrace::available();
+        if (tracing) {
+            AllocationTrace::enable();
+            AllocationTrace::beginFrame();
+        }
+        const std::uint64_t before = heapAllocationCount();
+        play();
+        const std::uint64_t allocations = heapAllocationCount() - before;
+        if (tracing) {
+            AllocationTrace::commitFrame();
+            if (allocations > 0) AllocationTrace::print(stdout, 5);
+        }
+        return allocations;
+    }
+
+    GameObject* pooled(int i) { return objectNamed("Pooled " + std::to_string(i)); }
+
+    GameObject* objectNamed(const std::string& name) {
+        for (GameObject* go : runtime->allObjects())
+            if (go && go->name == name) return go;
+        return nullptr;
+    }
+};
+
+constexpr int kPool = 24;
+
+TEST_F(KeptStorageTest, PooledObjectsSwitchedOnForTheFirstTimeAndAgainAllocateNothing) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    ASSERT_TRUE(SceneManager::loadFromString(poolScene(kPool), "pool")) << SceneManager::lastError();
+    ASSERT_NE(pooled(kPool - 1), nullptr);
+    steps(20); // the crates settle: the world's own lists have what a quiet step needs
+    const PhysicsWorld& world = runtime->system<PhysicsWorld>();
+    const int quiet = world.stats().bodies;
+
+    const std::uint64_t allocations = allocationsOf([&] {
+        // Never in the world before: their first entry comes from what the load kept.
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < kPool; ++i) pooled(i)->setActive(true);
+            steps(15);
+            EXPECT_EQ(world.stats().bodies, quiet + 2 * kPool) << "every body of the pool is in the world";
+            EXPECT_EQ(world.stats().constraints, 2 * kPool) << "each limb's lock and drive";
+            for (int i = 0; i < kPool; ++i) pooled(i)->setActive(false);
+            steps(2);
+        }
+    });
+    EXPECT_EQ(allocations, 0u) << "switching a pool of jointed bodies with triggers on and off";
+    EXPECT_EQ(world.stats().bodies, quiet);
+}
+
+TEST_F(KeptStorageTest, DestroyingObjectsWithBodiesCollidersAndJointsAllocatesNothing) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    ASSERT_TRUE(SceneManager::loadFromString(poolScene(kPool), "pool")) << SceneManager::lastError();
+    for (int i = 0; i < kPool; ++i) pooled(i)->setActive(true);
+    steps(20); // in the world, touching the floor, joints built, pairs made
+    const PhysicsWorld& world = runtime->system<PhysicsWorld>();
+    ASSERT_EQ(world.stats().constraints, 2 * kPool);
+
+    const std::uint64_t allocations = allocationsOf([&] {
+        // Half at the frame's end, as the game destroys; the rest at once, limbs first (a
+        // joint whose connected body is gone), then their owners.
+        for (int i = 0; i < kPool / 2; ++i) destroy(pooled(i));
+        steps(2);
+        for (int i = kPool / 2; i < kPool; ++i) destroyImmediate(pooled(i)->transform()->find("Limb")->gameObject());
+        steps(2);
+        for (int i = kPool / 2; i < kPool; ++i) destroyImmediate(pooled(i));
+        steps(5);
+    });
+    EXPECT_EQ(allocations, 0u) << "destroying bodies, colliders, triggers and joints";
+    EXPECT_EQ(world.stats().constraints, 0);
+    EXPECT_EQ(world.stats().bodies, 2) << "the crates are left";
+    EXPECT_EQ(pooled(0), nullptr);
+}
+
+TEST_F(KeptStorageTest, AJointedCompoundBodyReshapedEveryStepAllocatesNothing) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    // A body of two colliders (a compound) whose object grows and shrinks every step, jointed
+    // to a limb: its shape, centre of mass and the joint's frames are placed again each step.
+    ASSERT_TRUE(SceneManager::loadFromString(R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
+  {"id": "trunk", "name": "Trunk", "position": [0, 2, 0], "components": [
+     {"type": "BoxCollider", "fields": {"size": [0.6, 1, 0.4]}},
+     {"type": "SphereCollider", "fields": {"radius": 0.3, "center": [0, 0.8, 0]}},
+     {"type": "RigidBody", "fields": {"mass": 5}}],
+   "children": [{"name": "Arm", "position": [0.7, 0.3, 0], "components": [
+     {"type": "CapsuleCollider", "fields": {"radius": 0.1, "height": 0.7, "direction": 0}},
+     {"type": "RigidBody", "fields": {"mass": 1}},
+     {"type": "ConfigurableJoint", "fields": {"connectedBody": "#trunk", "anchor": [-0.35, 0, 0],
+        "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"}}]}]}
+]})",
+                                             "reshape"))
+        << SceneManager::lastError();
+    Transform* trunk = objectNamed("Trunk")->transform();
+    const PhysicsWorld& world = runtime->system<PhysicsWorld>();
+    auto grow = [&](int step) {
+        const float s = 1.0f + 0.3f * float(step % 10) / 10.0f;
+        trunk->setLocalScale(Vec3(s));
+    };
+    for (int step = 0; step < 30; ++step) { // every size once: the lists reach their length
+        grow(step);
+        steps(1);
+    }
+    const long buildsBefore = world.stats().bodyBuilds;
+    const std::uint64_t allocations = allocationsOf([&] {
+        for (int step = 30; step < 150; ++step) {
+            grow(step);
+            steps(1);
+        }
+    });
+    EXPECT_EQ(allocations, 0u) << "reshaping a jointed compound body in place";
+    EXPECT_EQ(world.stats().bodyBuilds, buildsBefore) << "reshaped in place, never made again";
+    EXPECT_TRUE(objectNamed("Arm")->getComponent<ConfigurableJoint>()->isConnected());
+}
+
+} // namespace
+} // namespace rr::test
