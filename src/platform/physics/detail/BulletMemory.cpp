@@ -40,6 +40,8 @@ struct Lists {
     // Blocks promised to components outside the world (see claimBulletBlocks): the list keeps
     // at least as many free.
     int claimed[kClasses] = {};
+    // Blocks of each class handed to Bullet and not yet given back.
+    int inUse[kClasses] = {};
     BulletMemoryStats stats;
 };
 
@@ -78,11 +80,13 @@ std::size_t capacityOf(int c) {
         if (FreeBlock* block = l.heads[c]) {
             l.heads[c] = block->next;
             --l.freeBlocks[c];
+            ++l.inUse[c];
             ++l.stats.reused;
             l.stats.keptBytes -= capacityOf(c);
             return block;
         }
         ++l.stats.fromHeap;
+        ++l.inUse[c];
     }
     auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + capacityOf(c)));
     if (!raw) return nullptr;
@@ -104,6 +108,7 @@ std::size_t capacityOf(int c) {
     block->next = l.heads[c];
     l.heads[c] = block;
     ++l.freeBlocks[c];
+    --l.inUse[c];
     l.stats.keptBytes += capacityOf(static_cast<int>(c));
 }
 
@@ -127,7 +132,7 @@ void prewarmBulletMemory() {
     // What a level's world comes to hold at its busiest, by size: many small blocks (tree
     // nodes, algorithms, manifolds past their pools), a few arrays that grow as contacts and
     // constraints do.
-    auto wanted = [](int c) -> int {
+    auto base = [](int c) -> int {
         const std::size_t capacity = capacityOf(c);
         if (capacity <= 256) return 256;
         if (capacity <= 4096) return 32;
@@ -137,18 +142,25 @@ void prewarmBulletMemory() {
     };
     Lists& l = lists();
     for (int c = 0; c < kClasses; ++c) {
-        int have = 0;
+        int have = 0, wanted = 0;
         {
             std::lock_guard<std::mutex> lock(l.mutex);
-            for (FreeBlock* b = l.heads[c]; b && have < wanted(c); b = b->next) ++have;
+            // Small blocks (proxies, tree nodes, algorithms, constraint lists) grow in play with
+            // what is in the world: a crowd switched on, a wall's pieces entering, nails welding.
+            // As many again as are in use cover most of a level's growth past its load (about
+            // 0.4 MB at the busiest level); blocks promised to components outside the world come
+            // on top.
+            wanted = base(c) + l.claimed[c] + (c < kSmallClasses ? l.inUse[c] : 0);
+            have = l.freeBlocks[c];
         }
-        for (; have < wanted(c); ++have) {
+        for (; have < wanted; ++have) {
             auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + capacityOf(c)));
             if (!raw) return;
             *reinterpret_cast<std::uint32_t*>(raw) = static_cast<std::uint32_t>(c);
             {
                 std::lock_guard<std::mutex> lock(l.mutex);
                 ++l.stats.fromHeap;
+                ++l.inUse[c]; // release() below gives it back
             }
             release(raw + kHeader);
         }
@@ -191,6 +203,7 @@ void fillClaimedBulletBlocks() {
             {
                 std::lock_guard<std::mutex> lock(l.mutex);
                 ++l.stats.fromHeap;
+                ++l.inUse[c]; // release() below gives it back
             }
             release(raw + kHeader);
         }
