@@ -112,6 +112,21 @@ std::size_t capacityOf(int c) {
     l.stats.keptBytes += capacityOf(static_cast<int>(c));
 }
 
+// Makes one block of class c and puts it on its free list; false when the heap is out.
+[[maybe_unused]] bool addFreeBlock(int c) {
+    auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + capacityOf(c)));
+    if (!raw) return false;
+    *reinterpret_cast<std::uint32_t*>(raw) = static_cast<std::uint32_t>(c);
+    {
+        Lists& l = lists();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        ++l.stats.fromHeap;
+        ++l.inUse[c]; // release() below gives it back
+    }
+    release(raw + kHeader);
+    return true;
+}
+
 [[maybe_unused]] bool g_installed = false;
 
 // Before main, so that no Bullet block is made by malloc and freed into the lists.
@@ -153,17 +168,8 @@ void prewarmBulletMemory() {
             wanted = base(c) + l.claimed[c] + (c < kSmallClasses ? l.inUse[c] : 0);
             have = l.freeBlocks[c];
         }
-        for (; have < wanted; ++have) {
-            auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + capacityOf(c)));
-            if (!raw) return;
-            *reinterpret_cast<std::uint32_t*>(raw) = static_cast<std::uint32_t>(c);
-            {
-                std::lock_guard<std::mutex> lock(l.mutex);
-                ++l.stats.fromHeap;
-                ++l.inUse[c]; // release() below gives it back
-            }
-            release(raw + kHeader);
-        }
+        for (; have < wanted; ++have)
+            if (!addFreeBlock(c)) return;
     }
 #endif
 }
@@ -196,17 +202,8 @@ void fillClaimedBulletBlocks() {
             std::lock_guard<std::mutex> lock(l.mutex);
             missing = l.claimed[c] - l.freeBlocks[c];
         }
-        for (int i = 0; i < missing; ++i) {
-            auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + capacityOf(c)));
-            if (!raw) return;
-            *reinterpret_cast<std::uint32_t*>(raw) = static_cast<std::uint32_t>(c);
-            {
-                std::lock_guard<std::mutex> lock(l.mutex);
-                ++l.stats.fromHeap;
-                ++l.inUse[c]; // release() below gives it back
-            }
-            release(raw + kHeader);
-        }
+        for (int i = 0; i < missing; ++i)
+            if (!addFreeBlock(c)) return;
     }
 #endif
 }
