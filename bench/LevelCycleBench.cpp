@@ -170,7 +170,7 @@ void BM_LevelsThroughTheMenus(benchmark::State& state) {
                 // The curve, every ten levels: with a campaign longer than kEarly, level 20 comes
                 // before the later levels' content has been loaded once, and the curve shows
                 // whether memory settles after a whole pass or keeps growing.
-                if (session.finished().size() % 10 == 0)
+                if (!session.finished().empty() && session.finished().size() % 10 == 0)
                     std::fprintf(stderr, "after level %zu: heap %.3f MiB, resident %.3f MiB\n",
                                  session.finished().size(), heapMiB(), rssMiB());
             }
