@@ -1,6 +1,7 @@
 #include "platform/sequence/Sequence.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StateReset.h"
 #include "platform/time/Time.h"
 
 #include <exception>
@@ -18,6 +19,27 @@ struct FreeNode {
     FreeNode* next;
 };
 FreeNode* g_freeLists[kClassCount] = {};
+int g_freeCounts[kClassCount] = {};
+
+// Frames each class keeps spare from a scene's load on, so that a sequence started in play (a
+// coin's flight, a death, a fade) finds a frame kept even when it is the first of its size:
+// most frames are under 1 KiB and a few of one kind run at once. About 320 KB in all.
+constexpr int kSpareSmallFrames = 8; // classes up to 1 KiB
+constexpr int kSpareLargeFrames = 2; // classes above
+constexpr std::size_t kSmallFrameBytes = 1024;
+
+void keepSpareFrames() {
+    for (std::size_t c = 0; c < kClassCount; ++c) {
+        const std::size_t bytes = (c + 1) * kClassSize;
+        const int wanted = bytes <= kSmallFrameBytes ? kSpareSmallFrames : kSpareLargeFrames;
+        while (g_freeCounts[c] < wanted) {
+            auto* n = static_cast<FreeNode*>(::operator new(bytes));
+            n->next = g_freeLists[c];
+            g_freeLists[c] = n;
+            ++g_freeCounts[c];
+        }
+    }
+}
 } // namespace
 
 void* allocateFrame(std::size_t size) {
@@ -27,6 +49,7 @@ void* allocateFrame(std::size_t size) {
     if (head) {
         FreeNode* n = head;
         head = n->next;
+        --g_freeCounts[cls - 1];
         return n;
     }
     return ::operator new(cls * kClassSize);
@@ -41,7 +64,10 @@ void freeFrame(void* p, std::size_t size) {
     auto* n = static_cast<FreeNode*>(p);
     n->next = g_freeLists[cls - 1];
     g_freeLists[cls - 1] = n;
+    ++g_freeCounts[cls - 1];
 }
+
+RR_RESET_ON_SCENE_LOAD { keepSpareFrames(); }
 
 double sequenceScaledTime() { return Time::timeAsDouble(); }
 #if RR_SEQUENCE_PLAIN_HANDOVER
