@@ -21,6 +21,11 @@ void physics_detail::World::removeRope(ParticleRope& r) {
     r.world_ = nullptr;
 }
 
+ParticleRope::ParticleRope() {
+    positions_.reserve(static_cast<std::size_t>(particleCount));
+    previous_.reserve(static_cast<std::size_t>(particleCount));
+}
+
 void ParticleRope::onEnable() {
     physics_detail::liveWorld().addRope(*this);
     reset();

@@ -37,6 +37,10 @@ public:
     // (a rope fired from a reel); 0 gives the whole length at once.
     float payOutSpeed = 0;
 
+    // The particle lists get room for the default count as the rope is made (with its level or
+    // pool), not when a pooled rope is first laid out in play; a longer rope grows them then.
+    ParticleRope();
+
     // Particle positions, start to end (world space).
     const std::vector<Vec3>& positions() const { return positions_; }
     void setLength(float restLength) { length = restLength; }

@@ -285,6 +285,10 @@ KeptSolver::KeptSolver() {
 World::World(PhysicsWorld& owner) : owner_(owner) {
     installBulletMemory();
     prewarmBulletMemory();
+    // Ropes in the world at once: a rig's shots in flight (its pool holds about 24) and a few
+    // more; past this the list grows.
+    constexpr std::size_t kRopesAtOnce = 64;
+    ropes_.reserve(kRopesAtOnce);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<KeptDispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
