@@ -85,6 +85,7 @@ void GX_Wall::keepCopies() {
     objectsToDestroy.reserve(objectsToDestroy.size() + static_cast<std::size_t>(nails) * AttachedNail::kKeptWelds);
     // Each nail cracks the wall as it reaches it; a crack sounds on a source of its own.
     crackSounds_.keep(*this, nails);
+    // Filled once and emptied only to give the list its room: the break walks the colliders again.
     collidersKept_.clear();
     gameObject()->getComponents(collidersKept_);
     collidersKept_.clear();
