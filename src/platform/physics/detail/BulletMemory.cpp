@@ -127,6 +127,20 @@ std::size_t capacityOf(int c) {
     return true;
 }
 
+// The free blocks of class c that a world keeps for what it holds now (the list's mutex held).
+[[maybe_unused]] int keptFree(const Lists& l, int c) {
+    // What a level's world comes to hold at its busiest, by size: many small blocks (tree
+    // nodes, algorithms, manifolds past their pools), a few arrays that grow as contacts and
+    // constraints do.
+    const std::size_t capacity = capacityOf(c);
+    const int base = capacity <= 256 ? 256 : capacity <= 4096 ? 32 : capacity <= 65536 ? 8 : capacity <= 524288 ? 1 : 0;
+    // Small blocks (proxies, tree nodes, algorithms, constraint lists) grow in play with what is
+    // in the world: a crowd switched on, a wall's pieces entering, nails welding. As many again
+    // as are in use cover most of a level's growth past its load (about 0.4 MB at the busiest
+    // level); blocks promised to components outside the world come on top.
+    return base + l.claimed[c] + (c < kSmallClasses ? l.inUse[c] : 0);
+}
+
 [[maybe_unused]] bool g_installed = false;
 
 // Before main, so that no Bullet block is made by malloc and freed into the lists.
@@ -144,32 +158,40 @@ void installBulletMemory() {
 
 void prewarmBulletMemory() {
 #if !RR_BULLET_ON_MALLOC
-    // What a level's world comes to hold at its busiest, by size: many small blocks (tree
-    // nodes, algorithms, manifolds past their pools), a few arrays that grow as contacts and
-    // constraints do.
-    auto base = [](int c) -> int {
-        const std::size_t capacity = capacityOf(c);
-        if (capacity <= 256) return 256;
-        if (capacity <= 4096) return 32;
-        if (capacity <= 65536) return 8;
-        if (capacity <= 524288) return 1;
-        return 0;
-    };
     Lists& l = lists();
     for (int c = 0; c < kClasses; ++c) {
         int have = 0, wanted = 0;
         {
             std::lock_guard<std::mutex> lock(l.mutex);
-            // Small blocks (proxies, tree nodes, algorithms, constraint lists) grow in play with
-            // what is in the world: a crowd switched on, a wall's pieces entering, nails welding.
-            // As many again as are in use cover most of a level's growth past its load (about
-            // 0.4 MB at the busiest level); blocks promised to components outside the world come
-            // on top.
-            wanted = base(c) + l.claimed[c] + (c < kSmallClasses ? l.inUse[c] : 0);
+            wanted = keptFree(l, c);
             have = l.freeBlocks[c];
         }
         for (; have < wanted; ++have)
             if (!addFreeBlock(c)) return;
+    }
+#endif
+}
+
+void trimBulletMemory() {
+#if !RR_BULLET_ON_MALLOC
+    Lists& l = lists();
+    FreeBlock* surplus = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        for (int c = 0; c < kClasses; ++c) {
+            for (const int kept = keptFree(l, c); l.freeBlocks[c] > kept; --l.freeBlocks[c]) {
+                FreeBlock* block = l.heads[c];
+                l.heads[c] = block->next;
+                l.stats.keptBytes -= capacityOf(c);
+                block->next = surplus;
+                surplus = block;
+            }
+        }
+    }
+    while (surplus) {
+        FreeBlock* next = surplus->next;
+        std::free(reinterpret_cast<unsigned char*>(surplus) - kHeader);
+        surplus = next;
     }
 #endif
 }

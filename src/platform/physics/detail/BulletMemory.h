@@ -4,8 +4,8 @@
 // size, reaching malloc only when a list is empty. A world in steady play frees and asks again
 // for the same kinds of block all the time (a projectile leaving and entering the broadphase,
 // a contact pair made and dropped, a hull made again); with the lists, those no longer touch the
-// heap once play has warmed them up. Blocks are never handed back to malloc: what is kept is
-// the most Bullet ever held at once of each size.
+// heap once play has warmed them up. Blocks go back to malloc only at a scene change
+// (trimBulletMemory), down to what the world then holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,10 @@ void installBulletMemory();
 // contacts, bodies and solver rounds of play find their blocks kept; done as a world is made,
 // in the frame that loads a level.
 void prewarmBulletMemory();
+// At a scene change, once the old scene's physics has left the world: hands back to malloc the
+// free blocks beyond what prewarmBulletMemory() keeps for the world as it is now, so that the
+// lists follow the level loaded rather than the busiest level of the run.
+void trimBulletMemory();
 // Promises `count` blocks of the free list that serves a Bullet object (or array) of
 // `objectBytes` to a component outside the world, which will take them as it enters: as the
 // component is made, and again as it leaves the world (its blocks come back then).

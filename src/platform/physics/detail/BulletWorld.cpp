@@ -570,6 +570,18 @@ void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
     prewarmBulletMemory();
 }
 
+void World::dropSpareRecords() {
+    auto fit = [](auto& spares, std::size_t inWorld, std::size_t expected) {
+        const std::size_t wanted = expected > inWorld ? expected - inWorld : 0;
+        if (spares.size() > wanted) spares.resize(wanted);
+    };
+    fit(spareBodies_, bodies_.size(), expectedBodies_);
+    fit(spareBodyNodes_, bodyByObject_.size(), expectedBodies_);
+    fit(spareColliders_, colliders_.size(), expectedColliders_);
+    fit(spareJoints_, joints_.size(), expectedJoints_);
+    trimBulletMemory();
+}
+
 void World::claim(std::size_t objectBytes, int count, Claim how) {
     if (how == Claim::Kept) unclaimBulletBlocks(objectBytes, count);
     else claimBulletBlocks(objectBytes, count);

@@ -236,6 +236,10 @@ public:
     // next ones); kept records are not iterated, so keeping them changes no order. A component
     // added by code in play takes what is spare, as before.
     void keepRoomForComponents(const std::vector<GameObject*>& woken);
+    // At a scene change, after the old scene's components left and before the new scene's
+    // wake: spare records beyond what the components now counted need are let go (the new
+    // scene's commit makes up what it lacks), then the Bullet blocks freed with them.
+    void dropSpareRecords();
     void expectBody();
     void forgetBody();
     void expectCollider(Collider::Shape shape);
