@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <tuple>
 #include <typeinfo>
 #include <utility>
@@ -352,6 +353,7 @@ void World::addBody(RigidBody& c) {
     rec->transform = c.transform();
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape_, btVector3(1, 1, 1));
     renew(rec->body, info);
+    keepConstraintRefRoom(*rec->body);
     rec->body->setUserPointer(static_cast<Tag*>(rec.get()));
     rec->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     rec->body->setCenterOfMassTransform(rigidPose(*rec->transform));
@@ -575,6 +577,32 @@ void World::bulletBlocksOfBody(BulletBlocks& into, std::size_t bodies) {
     into.add(sizeof(btDbvtNode), 2 * bodies);
 }
 
+namespace {
+// Stands for a joint on a body while the body's lists of constraints are given room; never in
+// a world, never solved.
+class RoomConstraint final : public btTypedConstraint {
+public:
+    explicit RoomConstraint(btRigidBody& body) : btTypedConstraint(POINT2POINT_CONSTRAINT_TYPE, body) {}
+    void getInfo1(btConstraintInfo1* info) override {
+        info->m_numConstraintRows = 0;
+        info->nub = 0;
+    }
+    void getInfo2(btConstraintInfo2*) override {}
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+};
+} // namespace
+
+// A body keeps two lists of the constraints on it (Bullet's refs, and the bodies it no longer
+// collides with), which Bullet grows from nothing by doubling, one ref at a time, each time the
+// body is made again. They get room for a ragdoll part's joints at once (placeholders added and
+// taken off): the blocks are then one of a known size per list, counted with the body's.
+void World::keepConstraintRefRoom(btRigidBody& body) {
+    std::optional<RoomConstraint> stand[kBodyJointRoom];
+    for (auto& c : stand) body.addConstraintRef(&c.emplace(body));
+    for (auto& c : stand) body.removeConstraintRef(&*c);
+}
+
 void World::forgetBody() {
     if (expectedBodies_ == 0) return;
     --expectedBodies_;
@@ -622,6 +650,9 @@ BulletBlocks World::bulletBlocksToCome() const {
     std::size_t bodiesIn = 0;
     for (const auto& b : bodies_) bodiesIn += b->inWorld ? 1 : 0;
     bulletBlocksOfBody(blocks, less(expectedBodies_, bodiesIn));
+    // Bodies made and not yet in the world: their lists of constraints get their room as they
+    // enter (keepConstraintRefRoom).
+    blocks.add(kBodyJointRoom * sizeof(btTypedConstraint*), 2 * less(expectedBodies_, bodies_.size()));
     std::array<std::size_t, 4> shapesBuilt{};
     for (const auto& c : colliders_) {
         const bool placed = c->object ? c->inWorld : (c->owner && c->owner->inWorld);

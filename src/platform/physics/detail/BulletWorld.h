@@ -398,6 +398,7 @@ private:
     static void bulletBlocksOfCollider(Collider::Shape shape, BulletBlocks& into, std::size_t colliders);
     static void bulletBlocksOfJoint(Joint::Kind kind, BulletBlocks& into, std::size_t joints);
     BulletBlocks bulletBlocksToCome() const;
+    static void keepConstraintRefRoom(btRigidBody& body);
     void keepBulletBlocks();
     // Components made and not yet gone, by shape and kind (the blocks they take differ).
     std::array<std::size_t, 4> expectedShapes_{};     // by Collider::Shape
