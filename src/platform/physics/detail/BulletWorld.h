@@ -9,12 +9,14 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/detail/BulletMemory.h"
 #include "platform/physics/ParticleRope.h"
 #include "platform/scenefile/Assets.h"
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -238,7 +240,7 @@ public:
     void keepRoomForComponents(const std::vector<GameObject*>& woken);
     // At a scene change, after the old scene's components left and before the new scene's
     // wake: spare records beyond what the components now counted need are let go (the new
-    // scene's commit makes up what it lacks), then the Bullet blocks freed with them.
+    // scene's commit makes up what it lacks, and gives back the Bullet blocks they held).
     void dropSpareRecords();
     void expectBody();
     void forgetBody();
@@ -393,13 +395,19 @@ private:
     void makeRoomForColliders(std::size_t n);
     void makeRoomForJoints(std::size_t n);
     void makeRoomForPairs(std::size_t n);
-    // The Bullet blocks a component outside the world is promised (see claimBulletBlocks):
-    // Promised as it is made or leaves the world, Kept as it enters (its blocks taken) or goes.
-    enum class Claim : std::uint8_t { Promised, Kept };
-    static void claim(std::size_t objectBytes, int count, Claim how);
-    static void bulletBlocksOfBody(Claim how);
-    static void bulletBlocksOfCollider(Collider::Shape shape, Claim how);
-    static void bulletBlocksOfJoint(const Joint& j, Claim how);
+    // Bullet's blocks for the components that exist (see BulletMemory.h): what a component of
+    // each kind takes as it enters Bullet, and what those made and not yet in Bullet may take,
+    // kept on the free lists as a tree is committed.
+    static void bulletBlocksOfBody(BulletBlocks& into, std::size_t bodies);
+    static void bulletBlocksOfCollider(Collider::Shape shape, BulletBlocks& into, std::size_t colliders);
+    static void bulletBlocksOfJoint(Joint::Kind kind, BulletBlocks& into, std::size_t joints);
+    BulletBlocks bulletBlocksToCome() const;
+    static void keepConstraintRefRoom(btRigidBody& body);
+    void keepBulletBlocks();
+    // Components made and not yet gone, by shape and kind (the blocks they take differ).
+    std::array<std::size_t, 4> expectedShapes_{};     // by Collider::Shape
+    std::array<std::size_t, 3> expectedJointKinds_{}; // by Joint::Kind
+    std::uint64_t blocksKeptAtLoad_ = ~std::uint64_t{0}; // the scene load the lists were last trimmed for
     // Components made and not yet gone (see expectBody); records are kept for as many.
     std::size_t expectedBodies_ = 0, expectedColliders_ = 0, expectedJoints_ = 0;
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
