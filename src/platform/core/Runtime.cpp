@@ -307,6 +307,7 @@ void Runtime::runList(std::vector<Component*>& list, void (Component::*hook)()) 
 }
 
 void Runtime::tick(float realDeltaSeconds) {
+    ticking_ = true;
     auto& t = detail::g_time;
     ++t.frameCount;
     const float unscaled = std::clamp(realDeltaSeconds, 0.0f, t.maximumDeltaTime);
@@ -337,6 +338,7 @@ void Runtime::tick(float realDeltaSeconds) {
     runList(lateList_, &Component::lateUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateFrame(t.deltaTime);
     endOfFrame();
+    ticking_ = false;
 }
 
 float Runtime::fixedStepFraction() const {
@@ -369,6 +371,14 @@ void Runtime::endOfFrame() {
 }
 
 void Runtime::requestSceneChange(std::function<void()> load) { pendingSceneChange_ = std::move(load); }
+
+void Runtime::finishSceneLoad() {
+    if (ticking_ || !storageFitDue_) return;
+    // Outside a frame nothing walks the lists: the old scene's entries can go now.
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    if (listsDirty_) compactLists();
+    fitStorageToScene();
+}
 
 void Runtime::fitStorageToScene() {
     storageFitDue_ = false;

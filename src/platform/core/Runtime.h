@@ -95,6 +95,10 @@ public:
     void requestSceneChange(std::function<void()> load);
 
     bool sceneChangePending() const { return static_cast<bool>(pendingSceneChange_); }
+    // Told by the scene loader once a loaded scene's objects have woken. The kept storage is
+    // fitted to the new scene (fitStorageToScene) at once outside a frame, at the frame's end
+    // inside one (the lists may be walked further up the stack).
+    void finishSceneLoad();
 
     // --- Objects ---
     // Creates an empty active object in the active scene, under `parent` if given.
@@ -192,7 +196,7 @@ private:
     void destroyComponentNow(Component* c);
     void endOfFrame();
     void compactLists();
-    // At the end of a frame in which the active scene was replaced: what the runtime keeps
+    // After the active scene was replaced (see finishSceneLoad): what the runtime keeps
     // from one frame to the next (its lists, the handle table) is sized for the objects alive
     // now and half as many again (what play makes), and the heap gives the pages freed back to
     // the system. Without it a long run keeps room for the largest level it ever met, with the
@@ -229,7 +233,8 @@ private:
     std::unordered_map<std::type_index, RuntimeSystem*> systemsByType_;
     double fixedAccumulator_ = 0;
     bool listsDirty_ = false;
-    bool storageFitDue_ = false; // the active scene was replaced since the last end of frame
+    bool storageFitDue_ = false; // the active scene was replaced since storage was last fitted
+    bool ticking_ = false;       // inside tick()
     bool quitRequested_ = false;
     bool quitting_ = false;
 };
