@@ -7,10 +7,13 @@
 #include "app/AllocationCounter.h"
 
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/detail/BulletMemory.h"
 #include "platform/scenefile/SceneManager.h"
 
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace rr::test {
 namespace {
@@ -58,19 +61,23 @@ protected:
 };
 
 TEST_F(PhysicsSceneChangeTest, ASmallLevelAfterALargeOneKeepsOnlyWhatItNeeds) {
+#if defined(__GLIBC__)
     if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    auto heapInUse = [] { return std::size_t(mallinfo2().uordblks); };
     play(4);
-    const std::size_t keptSmall = physics_detail::bulletMemoryStats().keptBytes;
-    if (keptSmall == 0) GTEST_SKIP() << "Bullet allocates from malloc in this build";
+    play(4); // the small level after itself: what it holds once anything first made is made
+    const std::size_t small = heapInUse();
     play(96);
-    const std::size_t keptLarge = physics_detail::bulletMemoryStats().keptBytes;
-    ASSERT_GT(keptLarge, keptSmall);
+    const std::size_t large = heapInUse();
+    ASSERT_GT(large, small + 256 * 1024) << "the large level holds more";
     play(4);
-    // What the large level's bodies, shapes, pairs and constraints left in the free lists
-    // (with the records kept for them) went back to the heap.
-    EXPECT_LT(physics_detail::bulletMemoryStats().keptBytes, keptSmall + (keptLarge - keptSmall) / 4)
-        << "kept " << physics_detail::bulletMemoryStats().keptBytes << " bytes; " << keptSmall << " for the small level alone, "
-        << keptLarge << " for the large one";
+    // The large level's records (bodies, colliders, joints with their Bullet objects) and the
+    // free blocks behind them went back to the heap. (What stays is the room the world's own
+    // lists and Bullet's arrays were given for the large level, about a fifth of it here.)
+    const std::size_t after = heapInUse();
+    EXPECT_LT(after, small + (large - small) / 3)
+        << "in use: " << after << " bytes after the large level; " << small << " after the small one, " << large
+        << " with the large one";
 
     // Trimmed does not mean short: the small level's pool still finds all it needs kept.
     const std::uint64_t before = heapAllocationCount();
@@ -81,6 +88,9 @@ TEST_F(PhysicsSceneChangeTest, ASmallLevelAfterALargeOneKeepsOnlyWhatItNeeds) {
         steps(2);
     }
     EXPECT_EQ(heapAllocationCount() - before, 0u) << "the small level's pool switched on after the change";
+#else
+    GTEST_SKIP() << "the heap in use is read from glibc";
+#endif
 }
 
 } // namespace
