@@ -542,11 +542,13 @@ void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
             else if (auto* j = dynamic_cast<const Joint*>(c)) jointsOut += j->rec_ ? 0 : 1;
         }
     }
-    if (bodiesOut + collidersOut + jointsOut == 0) return;
-    auto upTo = [](std::size_t have, std::size_t wanted, std::size_t most) {
-        return std::min(have + most, std::max(have, wanted));
-    };
-    const std::size_t bodiesWanted = upTo(bodies_.size() + spareBodies_.size(), expectedBodies_, bodiesOut);
+    const std::size_t bodiesHeld = bodies_.size() + spareBodies_.size();
+    const std::size_t collidersHeld = colliders_.size() + spareColliders_.size();
+    const std::size_t jointsHeld = joints_.size() + spareJoints_.size();
+    const bool recordsShort =
+        bodiesHeld < expectedBodies_ || collidersHeld < expectedColliders_ || jointsHeld < expectedJoints_;
+    if (bodiesOut + collidersOut + jointsOut == 0 && !recordsShort) return;
+    const std::size_t bodiesWanted = std::max(bodiesHeld, expectedBodies_);
     makeRoomForBodies(expectedBodies_);
     while (bodies_.size() + spareBodies_.size() < bodiesWanted) spareBodies_.push_back(makeBodyRecord());
     while (bodyByObject_.size() + spareBodyNodes_.size() < bodiesWanted) {
@@ -556,10 +558,10 @@ void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
         bodyByObject_.emplace(placeholder, nullptr);
         spareBodyNodes_.push_back(bodyByObject_.extract(placeholder));
     }
-    const std::size_t collidersWanted = upTo(colliders_.size() + spareColliders_.size(), expectedColliders_, collidersOut);
+    const std::size_t collidersWanted = std::max(collidersHeld, expectedColliders_);
     makeRoomForColliders(expectedColliders_);
     while (colliders_.size() + spareColliders_.size() < collidersWanted) spareColliders_.push_back(makeColliderRecord());
-    const std::size_t jointsWanted = upTo(joints_.size() + spareJoints_.size(), expectedJoints_, jointsOut);
+    const std::size_t jointsWanted = std::max(jointsHeld, expectedJoints_);
     makeRoomForJoints(expectedJoints_);
     while (joints_.size() + spareJoints_.size() < jointsWanted) spareJoints_.push_back(std::make_unique<JointRec>());
     dynamics_->makeRoom(expectedBodies_ + expectedColliders_, expectedBodies_, 2 * expectedJoints_);
