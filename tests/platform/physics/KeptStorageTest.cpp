@@ -17,16 +17,25 @@
 namespace rr::test {
 namespace {
 
+// Awake crates resting on the floor in rows from x = `x`, each a scene object of its own.
+std::string crates(int count, int x) {
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += R"(,
+  {"name": "Crate )" + std::to_string(x) + "-" + std::to_string(i) + R"(", "position": [)" +
+             std::to_string(x + 2 * (i % 8)) + ", 0.5, " + std::to_string(8 + 2 * (i / 8)) + R"(], "components": [
+     {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"mass": 2}}]})";
+    return s;
+}
+
 // A pool of `count` switched-off characters of a body, a trigger on a child and a jointed limb
-// with a drive, above a floor with a few crates already awake on it.
-std::string poolScene(int count) {
+// with a drive, above a floor with two crates already awake on it. A level's roots are woken
+// one at a time in their order: `cratesAfter` more awake crates come after the pool.
+std::string poolScene(int count, int cratesAfter = 0) {
     std::string s = R"({"objects": [
   {"name": "Floor", "position": [0, -0.5, 0], "components": [
-     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]},
-  {"name": "Crate A", "position": [0, 0.5, 8], "components": [
-     {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"mass": 2}}]},
-  {"name": "Crate B", "position": [0, 1.5, 8], "components": [
-     {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"mass": 2}}]})";
+     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]})";
+    s += crates(2, 0);
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
         const std::string x = std::to_string(3 * (i % 6) - 8), z = std::to_string(3 * (i / 6) - 8);
@@ -44,6 +53,7 @@ std::string poolScene(int count) {
            "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
            "angularXDrive": {"positionSpring": 200, "maximumForce": 500}}}]}]})";
     }
+    s += crates(cratesAfter, 20);
     s += "\n]}";
     return s;
 }
@@ -100,6 +110,28 @@ TEST_F(KeptStorageTest, PooledObjectsSwitchedOnForTheFirstTimeAndAgainAllocateNo
     });
     EXPECT_EQ(allocations, 0u) << "switching a pool of jointed bodies with triggers on and off";
     EXPECT_EQ(world.stats().bodies, quiet);
+}
+
+// The level's objects woken after the pool enter the world at once and take the spare records
+// the pool's commit made; the pool still finds one for each of its bodies, colliders and joints
+// when it is first switched on.
+TEST_F(KeptStorageTest, APoolWokenBeforeTheRestOfTheLevelStillFindsItsRecords) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    constexpr int kAfter = 3 * kPool; // more bodies and colliders than the pool has
+    ASSERT_TRUE(SceneManager::loadFromString(poolScene(kPool, kAfter), "pool first")) << SceneManager::lastError();
+    ASSERT_NE(objectNamed("Crate 20-" + std::to_string(kAfter - 1)), nullptr);
+    steps(40);
+    const PhysicsWorld& world = runtime->system<PhysicsWorld>();
+    const int quiet = world.stats().bodies;
+    ASSERT_EQ(quiet, 2 + kAfter);
+
+    const std::uint64_t allocations = allocationsOf([&] {
+        for (int i = 0; i < kPool; ++i) pooled(i)->setActive(true);
+        steps(15);
+    });
+    EXPECT_EQ(allocations, 0u) << "a pool woken before the objects that took its spare records";
+    EXPECT_EQ(world.stats().bodies, quiet + 2 * kPool);
+    EXPECT_EQ(world.stats().constraints, 2 * kPool);
 }
 
 TEST_F(KeptStorageTest, DestroyingObjectsWithBodiesCollidersAndJointsAllocatesNothing) {
