@@ -12,7 +12,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scenefile/SceneManager.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace rr::test {
 namespace {
@@ -132,6 +134,43 @@ TEST_F(KeptStorageTest, APoolWokenBeforeTheRestOfTheLevelStillFindsItsRecords) {
     EXPECT_EQ(allocations, 0u) << "a pool woken before the objects that took its spare records";
     EXPECT_EQ(world.stats().bodies, quiet + 2 * kPool);
     EXPECT_EQ(world.stats().constraints, 2 * kPool);
+}
+
+// A pin kept switched off with its welds, as a wall keeps its nails: switched on, it welds to
+// more bodies than a body's joint list starts with room for.
+TEST_F(KeptStorageTest, AKeptPinWeldingWithAllItsJointsAllocatesNothing) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    constexpr int kWelds = 10;
+    std::string scene = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]})";
+    scene += crates(kWelds, 0);
+    scene += R"(,
+  {"name": "Pin", "active": false, "position": [4, 3, 8], "components": [
+     {"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}}, {"type": "RigidBody", "fields": {"mass": 0.5}})";
+    for (int k = 0; k < kWelds; ++k) scene += R"(,
+     {"type": "FixedJoint", "enabled": false})";
+    scene += "]}\n]}";
+    ASSERT_TRUE(SceneManager::loadFromString(scene, "pin")) << SceneManager::lastError();
+    GameObject* pin = objectNamed("Pin");
+    ASSERT_NE(pin, nullptr);
+    steps(20);
+    const PhysicsWorld& world = runtime->system<PhysicsWorld>();
+    std::vector<FixedJoint*> welds;
+    pin->getComponents(welds);
+    ASSERT_EQ(welds.size(), std::size_t(kWelds));
+
+    const std::uint64_t allocations = allocationsOf([&] {
+        pin->setActive(true);
+        for (int k = 0; k < kWelds; ++k) {
+            welds[std::size_t(k)]->connectedBody = objectNamed("Crate 0-" + std::to_string(k))->getComponent<RigidBody>();
+            welds[std::size_t(k)]->setEnabled(true);
+        }
+        steps(10);
+    });
+    EXPECT_EQ(allocations, 0u) << "a kept pin welding to every body it holds";
+    EXPECT_EQ(world.stats().constraints, kWelds);
+    EXPECT_TRUE(std::all_of(welds.begin(), welds.end(), [](const FixedJoint* j) { return j->isConnected(); }));
 }
 
 TEST_F(KeptStorageTest, DestroyingObjectsWithBodiesCollidersAndJointsAllocatesNothing) {

@@ -433,8 +433,9 @@ std::unique_ptr<ColliderRec> World::takeColliderRecord() {
 
 namespace {
 // Room each new record's lists start with: a ragdoll part has one or two solid colliders, a
-// trigger at most, a few joints (its own, its children's, nails pinning it); a collider sits a
-// few transforms below its body or the root. A record that needs more grows once and keeps it.
+// trigger at most, a few joints besides those its own object carries (its children's, nails
+// pinning it: see keepRoomForComponents); a collider sits a few transforms below its body or
+// the root. A record that needs more grows once and keeps it.
 constexpr std::size_t kBodyColliderRoom = 2;
 constexpr std::size_t kBodyJointRoom = 4;
 constexpr std::size_t kColliderChainRoom = 8;
@@ -458,7 +459,7 @@ std::unique_ptr<BodyRec> World::makeBodyRecord() {
     rec->solids.reserve(kBodyColliderRoom);
     rec->children.reserve(kBodyColliderRoom);
     rec->triggers.reserve(1);
-    rec->joints.reserve(kBodyJointRoom);
+    rec->joints.reserve(std::max(kBodyJointRoom, bodyJointRoom_));
     return rec;
 }
 
@@ -534,14 +535,23 @@ void World::expectCollider(Collider::Shape shape) {
 // promised to those outside it.
 void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
     std::size_t bodiesOut = 0, collidersOut = 0, jointsOut = 0;
+    std::size_t mostJointsOnAnObject = 0;
     for (GameObject* go : woken) {
+        std::size_t jointsHere = 0;
         for (const auto& up : go->components()) {
             const Component* c = up.get();
             if (auto* b = dynamic_cast<const RigidBody*>(c)) bodiesOut += b->rec_ ? 0 : 1;
             else if (auto* k = dynamic_cast<const Collider*>(c)) collidersOut += k->rec_ ? 0 : 1;
-            else if (auto* j = dynamic_cast<const Joint*>(c)) jointsOut += j->rec_ ? 0 : 1;
+            else if (auto* j = dynamic_cast<const Joint*>(c)) {
+                jointsOut += j->rec_ ? 0 : 1;
+                ++jointsHere;
+            }
         }
+        mostJointsOnAnObject = std::max(mostJointsOnAnObject, jointsHere);
     }
+    // Any record may go to any body: each has room for the most joints one object carries (a
+    // kept nail's welds, all in use once it holds a crowd) and a few that connect to it.
+    giveRecordsJointRoom(kBodyJointRoom + mostJointsOnAnObject);
     const std::size_t bodiesHeld = bodies_.size() + spareBodies_.size();
     const std::size_t collidersHeld = colliders_.size() + spareColliders_.size();
     const std::size_t jointsHeld = joints_.size() + spareJoints_.size();
@@ -570,6 +580,13 @@ void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
     // The records' Bullet objects came from the free lists: fill them up again to what a busy
     // world asks of them besides (island and contact arrays, blocks past Bullet's pools).
     prewarmBulletMemory();
+}
+
+void World::giveRecordsJointRoom(std::size_t n) {
+    if (n <= bodyJointRoom_) return;
+    bodyJointRoom_ = n;
+    for (auto& r : bodies_) r->joints.reserve(n);
+    for (auto& r : spareBodies_) r->joints.reserve(n);
 }
 
 void World::claim(std::size_t objectBytes, int count, Claim how) {

@@ -389,6 +389,9 @@ private:
     void makeRoomForColliders(std::size_t n);
     void makeRoomForJoints(std::size_t n);
     void makeRoomForPairs(std::size_t n);
+    // Room for n joints in the joint list of every body record, kept and made from now on.
+    void giveRecordsJointRoom(std::size_t n);
+    std::size_t bodyJointRoom_ = 0; // given so far (records start with a few in any case)
     // The Bullet blocks a component outside the world is promised (see claimBulletBlocks):
     // Promised as it is made or leaves the world, Kept as it enters (its blocks taken) or goes.
     enum class Claim : std::uint8_t { Promised, Kept };
