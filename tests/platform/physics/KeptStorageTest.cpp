@@ -9,6 +9,7 @@
 #include "app/AllocationCounter.h"
 
 #include "platform/physics/Joints.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scenefile/SceneManager.h"
 
@@ -171,6 +172,29 @@ TEST_F(KeptStorageTest, AKeptPinWeldingWithAllItsJointsAllocatesNothing) {
     EXPECT_EQ(allocations, 0u) << "a kept pin welding to every body it holds";
     EXPECT_EQ(world.stats().constraints, kWelds);
     EXPECT_TRUE(std::all_of(welds.begin(), welds.end(), [](const FixedJoint* j) { return j->isConnected(); }));
+}
+
+// A blast's overlap query reaching every crate of a crowd at its first going off: the world's
+// list of colliders met has room for every collider in it, and lists each once however many
+// points it meets the sphere in.
+TEST_F(KeptStorageTest, AnOverlapReachingTheWholeCrowdAllocatesNothing) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    constexpr int kCrates = 120;
+    std::string scene = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]})";
+    scene += crates(kCrates, 0);
+    scene += "\n]}";
+    ASSERT_TRUE(SceneManager::loadFromString(scene, "crowd")) << SceneManager::lastError();
+    steps(20);
+    std::vector<Collider*> reached;
+    reached.reserve(kCrates + 1);
+
+    const std::uint64_t allocations = allocationsOf([&] {
+        Physics::overlapSphere(Vec3(7, 0.5f, 22), 40.0f, LayerMask::everything(), reached);
+    });
+    EXPECT_EQ(allocations, 0u) << "an overlap query reaching more colliders than ever before";
+    EXPECT_EQ(reached.size(), std::size_t(kCrates + 1)) << "every crate and the floor, each once";
 }
 
 TEST_F(KeptStorageTest, DestroyingObjectsWithBodiesCollidersAndJointsAllocatesNothing) {

@@ -491,6 +491,7 @@ void World::makeRoomForColliders(std::size_t n) {
     roomFor(nextActive_, kPairsPerCollider * n);
     roomFor(events_, n);
     roomFor(contacts_, kPairsPerCollider * n);
+    roomFor(overlapFound_, n); // an overlap query lists each collider once
 }
 
 // Bullet's pair cache grows its array and hash tables together, and only as pairs are added:

@@ -174,6 +174,7 @@ struct ColliderRec : Tag {
     bool shapeDirty = true;
     bool resized = false;     // only the scale changed: the shape takes its new size in place
     bool inWorld = false;     // own object added to the Bullet world
+    std::uint32_t overlapMark = 0; // the last overlap query that listed it
 };
 
 // The fields of a joint that its constraints are built from, to notice direct writes.
@@ -454,7 +455,8 @@ private:
     std::vector<ContactPoint> contacts_;
     std::vector<Transform*> chainScratch_; // resolveOwners' walk up from a collider
     std::vector<std::pair<ColliderRec*, float>> sweepHits_; // sweepTriggers' hits of one sweep
-    std::vector<ColliderRec*> overlapFound_;                // overlapSphere's colliders met
+    std::vector<ColliderRec*> overlapFound_;                // overlapSphere's colliders met, each once
+    std::uint32_t overlapMark_ = 0;                         // the last overlapSphere's mark
     std::vector<btScalar> massScratch_;     // compound children's mass shares
     std::vector<JointRec*> reframe_;        // joints of the bodies reshaped by this flush
     Collision scratchCollision_;
