@@ -48,8 +48,9 @@ Material* MeshRenderer::material() {
 void MeshRenderer::setSharedMaterial(MaterialRef m) {
     if (materials.empty()) materials.resize(1);
     materials[0] = std::move(m);
-    owned_.resize(materials.size(), false);
-    owned_[0] = false;
+    // Flags past the list's end read as not owned (every reader sizes the list first): a
+    // material set in play (a face changed) grows nothing.
+    if (!owned_.empty()) owned_[0] = false;
 }
 
 void MeshRenderer::setSharedMaterials(std::vector<MaterialRef> list) {
