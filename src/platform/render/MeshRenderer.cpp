@@ -85,6 +85,15 @@ void MeshRenderer::worldBounds(Vec3& mn, Vec3& mx) const {
     }
 }
 
+MeshRenderer::MeshRenderer() {
+    if (Runtime::exists()) RenderWorld::get().renderers.expect();
+}
+
+MeshRenderer::~MeshRenderer() {
+    if (!Runtime::exists()) return;
+    if (RenderWorld* w = Runtime::get().findSystem<RenderWorld>()) w->renderers.forget();
+}
+
 void MeshRenderer::onEnable() { RenderWorld::get().renderers.add(this, worldSlot_); }
 void MeshRenderer::onDisable() {
     if (RenderWorld* w = RenderWorld::find()) w->renderers.remove(worldSlot_);

@@ -137,6 +137,31 @@ TEST_F(PlayEventAllocationTest, EffectsSwitchedOnForTheFirstTimeFindRoomForTheir
     for (ParticleSystem* p : effects) EXPECT_EQ(p->particleCount(), 60) << "both bursts are out";
 }
 
+TEST_F(PlayEventAllocationTest, RenderersMadeAheadAndShownInPlayFindRoomInTheRenderList) {
+    // A copy made ahead under a switched-off holder, as a wall keeps its broken copy: its
+    // renderers were never on, and more of them come on at once than the level ever showed.
+    constexpr int kPieces = 200;
+    std::string children;
+    for (int i = 0; i < kPieces; ++i)
+        children += std::string(i ? "," : "") + R"({"name": "Piece )" + std::to_string(i) +
+                    R"(", "components": [{"type": "MeshRenderer"}]})";
+    std::string err;
+    TemplateRef t = Resources::templateFromString("TestPieces", R"({"name": "Pieces", "children": [)" + children + "]}", err);
+    ASSERT_TRUE(t) << err;
+    GameObject* holder = createObject("Kept");
+    holder->setActive(false);
+    GameObject* pieces = instantiate(t, holder->transform());
+    ASSERT_NE(pieces, nullptr);
+    frames(1);
+
+    EXPECT_EQ(allocationsIn([&] {
+                  pieces->transform()->setParent(nullptr, false);
+                  frames(2);
+              }),
+              0u);
+    EXPECT_TRUE(pieces->transform()->getChild(kPieces - 1)->gameObject()->activeInHierarchy());
+}
+
 TEST_F(PlayEventAllocationTest, AParticleBurstFromThePoolAllocatesNothing) {
     GameObject* at = createObject("Hit Point");
     at->transform()->setPosition(Vec3(0, 1, 0));
