@@ -261,5 +261,70 @@ TEST_F(KeptStorageTest, AJointedCompoundBodyReshapedEveryStepAllocatesNothing) {
     EXPECT_TRUE(objectNamed("Arm")->getComponent<ConfigurableJoint>()->isConnected());
 }
 
+// A level of `count` jointed characters switched on from the start (each a body with a box, a
+// limb with a capsule on a driven joint) and one switched off, spread over a floor, all under one
+// root, so that they are woken at once, as a level's groups are.
+std::string crowdScene(int count) {
+    std::string s = R"({"objects": [{"name": "Crowd", "children": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
+  {"name": "Switched Off", "active": false, "components": [
+     {"type": "BoxCollider"}, {"type": "RigidBody"}]})";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string x = std::to_string(4 * (i % 15) - 30), z = std::to_string(4 * (i / 15) - 30);
+        s += R"(,
+  {"id": "walker-)" + n + R"(", "name": "Walker )" + n + R"(", "position": [)" + x + ", 0.4, " + z +
+             R"(], "components": [
+     {"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 0.6]}}, {"type": "RigidBody", "fields": {"mass": 3}}],
+   "children": [
+     {"name": "Limb", "position": [0.8, 0, 0], "components": [
+        {"type": "CapsuleCollider", "fields": {"radius": 0.15, "height": 0.8, "direction": 0}},
+        {"type": "RigidBody", "fields": {"mass": 1}},
+        {"type": "ConfigurableJoint", "fields": {
+           "connectedBody": "#walker-)" + n + R"(", "anchor": [-0.4, 0, 0],
+           "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
+           "angularXDrive": {"positionSpring": 200, "maximumForce": 500}}}]}]})";
+    }
+    s += "\n]}]}";
+    return s;
+}
+
+// A level before it: one body of `count` balls lying on the floor, so that many contacts are
+// solved at once (the islands' lists grow to hold them, and keep that room) with few blocks of
+// the sizes a crowd takes.
+std::string rakeScene(int count) {
+    std::string s = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
+  {"name": "Rake", "position": [0, 0.25, 0], "components": [{"type": "RigidBody", "fields": {"mass": 50}}],
+   "children": [)";
+    for (int i = 0; i < count; ++i) {
+        const std::string x = std::to_string(0.5f * float(i % 20)), z = std::to_string(0.5f * float(i / 20));
+        s += std::string(i ? "," : "") + R"(
+     {"name": "Ball", "position": [)" + x + ", 0, " + z +
+             R"(], "components": [{"type": "SphereCollider", "fields": {"radius": 0.25}}]})";
+    }
+    s += "]}\n]}";
+    return s;
+}
+
+TEST_F(KeptStorageTest, ALevelSwitchedOnFromTheStartEntersBulletWithoutAllocating) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    ASSERT_TRUE(SceneManager::loadFromString(rakeScene(400), "rake")) << SceneManager::lastError();
+    steps(10);
+    // The next level's objects are in the world as its tree is committed, but enter Bullet only
+    // at its first step: their proxies, tree nodes, shapes, constraints and constraint lists
+    // (more than the free lists keep for anything uncounted, and than the level before left)
+    // must have been kept for them all the same.
+    constexpr int kWalkers = 150;
+    ASSERT_TRUE(SceneManager::loadFromString(crowdScene(kWalkers), "crowd")) << SceneManager::lastError();
+    const PhysicsWorld& world = runtime->system<PhysicsWorld>();
+    const std::uint64_t allocations = allocationsOf([&] { steps(3); });
+    EXPECT_EQ(allocations, 0u) << "the first steps of a level switched on from the start";
+    EXPECT_EQ(world.stats().bodies, 2 * kWalkers);
+    EXPECT_EQ(world.stats().constraints, 2 * kWalkers) << "each limb's lock and drive";
+}
+
 } // namespace
 } // namespace rr::test

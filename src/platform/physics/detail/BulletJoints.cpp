@@ -169,26 +169,26 @@ JointConfig World::configOf(const Joint& j) {
 }
 
 // What a joint takes from Bullet as it connects: the constraints of its kind.
-void World::bulletBlocksOfJoint(const Joint& j, Claim how) {
-    switch (j.kind_) {
+void World::bulletBlocksOfJoint(Joint::Kind kind, BulletBlocks& into, std::size_t joints) {
+    switch (kind) {
     case Joint::Kind::Configurable:
-        claim(sizeof(btGeneric6DofSpring2Constraint), 1, how);
-        claim(sizeof(DriveConstraint), 1, how);
+        into.add(sizeof(btGeneric6DofSpring2Constraint), joints);
+        into.add(sizeof(DriveConstraint), joints);
         break;
-    case Joint::Kind::Fixed: claim(sizeof(btFixedConstraint), 1, how); break;
-    case Joint::Kind::Hinge: claim(sizeof(btHingeConstraint), 1, how); break;
+    case Joint::Kind::Fixed: into.add(sizeof(btFixedConstraint), joints); break;
+    case Joint::Kind::Hinge: into.add(sizeof(btHingeConstraint), joints); break;
     }
 }
 
 void World::expectJoint(const Joint& j) {
     ++expectedJoints_;
-    bulletBlocksOfJoint(j, Claim::Promised);
+    ++expectedJointKinds_[std::size_t(j.kind_)];
 }
 
 void World::forgetJoint(const Joint& j) {
     if (expectedJoints_ == 0) return;
     --expectedJoints_;
-    bulletBlocksOfJoint(j, Claim::Kept);
+    if (expectedJointKinds_[std::size_t(j.kind_)] > 0) --expectedJointKinds_[std::size_t(j.kind_)];
 }
 
 std::unique_ptr<JointRec> World::takeJointRecord() {
@@ -208,7 +208,6 @@ void World::addJoint(Joint& c) {
     c.rec_ = rec.get();
     c.world_ = this;
     joints_.push_back(std::move(rec));
-    bulletBlocksOfJoint(c, Claim::Kept);
     structureDirty_ = true;
 }
 
@@ -227,7 +226,6 @@ void World::removeJoint(Joint& c) {
     joints_.pop_back();
     *gone = JointRec(); // its constraints went with unbuildJoint
     spareJoints_.push_back(std::move(gone));
-    bulletBlocksOfJoint(c, Claim::Promised);
 }
 
 void World::unbuildJoint(JointRec& j) {

@@ -33,15 +33,12 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+static_assert(kClasses == BulletBlocks::kLists);
+
 struct Lists {
     std::mutex mutex;
     FreeBlock* heads[kClasses] = {};
-    int freeBlocks[kClasses] = {};
-    // Blocks promised to components outside the world (see claimBulletBlocks): the list keeps
-    // at least as many free.
-    int claimed[kClasses] = {};
-    // Blocks of each class handed to Bullet and not yet given back.
-    int inUse[kClasses] = {};
+    std::size_t freeBlocks[kClasses] = {};
     BulletMemoryStats stats;
 };
 
@@ -80,13 +77,11 @@ std::size_t capacityOf(int c) {
         if (FreeBlock* block = l.heads[c]) {
             l.heads[c] = block->next;
             --l.freeBlocks[c];
-            ++l.inUse[c];
             ++l.stats.reused;
             l.stats.keptBytes -= capacityOf(c);
             return block;
         }
         ++l.stats.fromHeap;
-        ++l.inUse[c];
     }
     auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + capacityOf(c)));
     if (!raw) return nullptr;
@@ -108,7 +103,6 @@ std::size_t capacityOf(int c) {
     block->next = l.heads[c];
     l.heads[c] = block;
     ++l.freeBlocks[c];
-    --l.inUse[c];
     l.stats.keptBytes += capacityOf(static_cast<int>(c));
 }
 
@@ -121,7 +115,6 @@ std::size_t capacityOf(int c) {
         Lists& l = lists();
         std::lock_guard<std::mutex> lock(l.mutex);
         ++l.stats.fromHeap;
-        ++l.inUse[c]; // release() below gives it back
     }
     release(raw + kHeader);
     return true;
@@ -142,83 +135,76 @@ void installBulletMemory() {
 #endif
 }
 
-void prewarmBulletMemory() {
+namespace {
+// The block Bullet asks for to hold an object of `bytes`: its aligned allocations (objects and
+// arrays alike, at 16 bytes) add room for a pointer back to the start and for the alignment.
+int classOfObject(std::size_t bytes) { return classOf(bytes + sizeof(void*) + 15); }
+
+// Blocks kept free on every list besides those counted: many small ones (a compound pair's
+// child lists, constraint lists on bodies, the broadphase's spare node, what a component added
+// by code in play takes), a few arrays that grow as contacts and constraints do.
+[[maybe_unused]] std::size_t marginOf(int c) {
+    const std::size_t capacity = capacityOf(c);
+    if (capacity <= 256) return 256;
+    if (capacity <= 4096) return 32;
+    if (capacity <= 65536) return 8;
+    if (capacity <= 524288) return 1;
+    return 0;
+}
+
+// Takes one free block of class c off its list and back to malloc; false when it is empty.
+[[maybe_unused]] bool giveBackFreeBlock(int c) {
+    FreeBlock* block = nullptr;
+    {
+        Lists& l = lists();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        block = l.heads[c];
+        if (!block) return false;
+        l.heads[c] = block->next;
+        --l.freeBlocks[c];
+        ++l.stats.givenBack;
+        l.stats.keptBytes -= capacityOf(c);
+    }
+    std::free(reinterpret_cast<unsigned char*>(block) - kHeader);
+    return true;
+}
+} // namespace
+
+void BulletBlocks::add(std::size_t objectBytes, std::size_t count) {
+    const int c = classOfObject(objectBytes);
+    if (c >= 0) counts_[std::size_t(c)] += count;
+}
+
+void prewarmBulletMemory() { keepBulletBlocks(BulletBlocks{}, false); }
+
+void keepBulletBlocks(const BulletBlocks& toCome, bool trim) {
 #if !RR_BULLET_ON_MALLOC
-    // What a level's world comes to hold at its busiest, by size: many small blocks (tree
-    // nodes, algorithms, manifolds past their pools), a few arrays that grow as contacts and
-    // constraints do.
-    auto base = [](int c) -> int {
-        const std::size_t capacity = capacityOf(c);
-        if (capacity <= 256) return 256;
-        if (capacity <= 4096) return 32;
-        if (capacity <= 65536) return 8;
-        if (capacity <= 524288) return 1;
-        return 0;
-    };
     Lists& l = lists();
     for (int c = 0; c < kClasses; ++c) {
-        int have = 0, wanted = 0;
+        const std::size_t wanted = marginOf(c) + toCome.on(c);
+        std::size_t have = 0;
         {
             std::lock_guard<std::mutex> lock(l.mutex);
-            // Small blocks (proxies, tree nodes, algorithms, constraint lists) grow in play with
-            // what is in the world: a crowd switched on, a wall's pieces entering, nails welding.
-            // As many again as are in use cover most of a level's growth past its load (about
-            // 0.4 MB at the busiest level); blocks promised to components outside the world come
-            // on top.
-            wanted = base(c) + l.claimed[c] + (c < kSmallClasses ? l.inUse[c] : 0);
             have = l.freeBlocks[c];
         }
         for (; have < wanted; ++have)
             if (!addFreeBlock(c)) return;
+        if (trim)
+            for (; have > wanted; --have)
+                if (!giveBackFreeBlock(c)) break;
     }
+#else
+    (void)toCome;
+    (void)trim;
 #endif
 }
 
-namespace {
-// The block Bullet asks for to hold an object of `bytes`: its aligned allocations (objects and
-// arrays alike, at 16 bytes) add room for a pointer back to the start and for the alignment.
-[[maybe_unused]] int classOfObject(std::size_t bytes) { return classOf(bytes + sizeof(void*) + 15); }
-} // namespace
-
-void claimBulletBlocks(std::size_t objectBytes, int count) {
-#if !RR_BULLET_ON_MALLOC
+std::size_t freeBulletBlocksFor(std::size_t objectBytes) {
     const int c = classOfObject(objectBytes);
-    if (c < 0) return;
+    if (c < 0) return 0;
     Lists& l = lists();
     std::lock_guard<std::mutex> lock(l.mutex);
-    l.claimed[c] += count;
-#else
-    (void)objectBytes;
-    (void)count;
-#endif
-}
-
-void fillClaimedBulletBlocks() {
-#if !RR_BULLET_ON_MALLOC
-    Lists& l = lists();
-    for (int c = 0; c < kClasses; ++c) {
-        int missing = 0;
-        {
-            std::lock_guard<std::mutex> lock(l.mutex);
-            missing = l.claimed[c] - l.freeBlocks[c];
-        }
-        for (int i = 0; i < missing; ++i)
-            if (!addFreeBlock(c)) return;
-    }
-#endif
-}
-
-void unclaimBulletBlocks(std::size_t objectBytes, int count) {
-#if !RR_BULLET_ON_MALLOC
-    const int c = classOfObject(objectBytes);
-    if (c < 0) return;
-    Lists& l = lists();
-    std::lock_guard<std::mutex> lock(l.mutex);
-    l.claimed[c] = std::max(0, l.claimed[c] - count);
-#else
-    (void)objectBytes;
-    (void)count;
-#endif
+    return l.freeBlocks[c];
 }
 
 BulletMemoryStats bulletMemoryStats() {

@@ -1,12 +1,18 @@
 #pragma once
-// Bullet's heap: every block Bullet asks for (broadphase tree nodes, collision algorithms and
-// contact manifolds past their pools, solver and hull arrays) comes from free lists kept by
-// size, reaching malloc only when a list is empty. A world in steady play frees and asks again
-// for the same kinds of block all the time (a projectile leaving and entering the broadphase,
-// a contact pair made and dropped, a hull made again); with the lists, those no longer touch the
-// heap once play has warmed them up. Blocks are never handed back to malloc: what is kept is
-// the most Bullet ever held at once of each size.
+// Bullet's heap: every block Bullet asks for (broadphase proxies and tree nodes, shapes,
+// constraints, collision algorithms and contact manifolds past their pools, solver and hull
+// arrays) comes from free lists kept by size, reaching malloc only when a list is empty. A world
+// in steady play frees and asks again for the same kinds of block all the time (a projectile
+// leaving and entering the broadphase, a contact pair made and dropped, a joint welded); with the
+// lists kept full enough, those no longer touch the heap.
+//
+// How full is the world's to say: as a tree of objects is committed (a level loaded, a pool
+// made) it counts the blocks its components may take as they enter Bullet (BulletBlocks) and
+// the lists are filled to hold them, plus a margin for what is not counted. The first fill after
+// a level loads also gives back what the level before needed beyond that, so what the lists
+// keep follows the level played, not the busiest level of the session.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,27 +21,34 @@ namespace rr::physics_detail {
 struct BulletMemoryStats {
     std::uint64_t fromHeap = 0;  // blocks that had to be taken from malloc
     std::uint64_t reused = 0;    // blocks handed out again from a free list
+    std::uint64_t givenBack = 0; // free blocks handed back to malloc as a level loaded
     std::size_t keptBytes = 0;   // bytes held in the free lists now
+};
+
+// Counts of blocks by the free list that serves them, for objects and arrays Bullet makes.
+class BulletBlocks {
+public:
+    static constexpr int kLists = 30;
+    // `count` blocks for a Bullet object (or array) of `objectBytes`.
+    void add(std::size_t objectBytes, std::size_t count);
+    std::size_t on(int list) const { return counts_[std::size_t(list)]; }
+
+private:
+    std::array<std::size_t, kLists> counts_{};
 };
 
 // Installs the free lists as Bullet's allocator; done before any Bullet object exists (from a
 // static initialiser) and safe to call again. Sanitizer builds keep Bullet on malloc, so that
 // a use after free inside it is still caught.
 void installBulletMemory();
-// Tops the free lists up to what a level's world holds at its busiest, so that the first
-// contacts, bodies and solver rounds of play find their blocks kept; done as a world is made,
-// in the frame that loads a level.
+// Fills the lists with the margin alone (blocks no count covers: island and contact arrays, a
+// compound pair's lists), as a world is made.
 void prewarmBulletMemory();
-// Promises `count` blocks of the free list that serves a Bullet object (or array) of
-// `objectBytes` to a component outside the world, which will take them as it enters: as the
-// component is made, and again as it leaves the world (its blocks come back then).
-void claimBulletBlocks(std::size_t objectBytes, int count);
-// Fills every list to hold the blocks promised (blocks already free count: the first fill,
-// others' that came back); done as a level's objects are woken, so that a pooled object
-// switched on in play finds its blocks kept.
-void fillClaimedBulletBlocks();
-// The promise is kept or gone: the component entered the world, or went.
-void unclaimBulletBlocks(std::size_t objectBytes, int count);
+// Fills every list to hold `toCome` free blocks on top of the margin. With `trim`, free blocks
+// past that go back to malloc (done as a level's objects first wake: the level before is gone).
+void keepBulletBlocks(const BulletBlocks& toCome, bool trim);
+// Free blocks now in the list that serves an object (or array) of `objectBytes`.
+std::size_t freeBulletBlocksFor(std::size_t objectBytes);
 BulletMemoryStats bulletMemoryStats();
 
 } // namespace rr::physics_detail

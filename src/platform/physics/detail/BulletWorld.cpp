@@ -6,12 +6,14 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <tuple>
 #include <typeinfo>
 #include <utility>
@@ -351,6 +353,7 @@ void World::addBody(RigidBody& c) {
     rec->transform = c.transform();
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape_, btVector3(1, 1, 1));
     renew(rec->body, info);
+    keepConstraintRefRoom(*rec->body);
     rec->body->setUserPointer(static_cast<Tag*>(rec.get()));
     rec->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     rec->body->setCenterOfMassTransform(rigidPose(*rec->transform));
@@ -373,7 +376,6 @@ void World::addBody(RigidBody& c) {
     }
     applyBodyFields(*rec, true);
     bodies_.push_back(std::move(rec));
-    bulletBlocksOfBody(Claim::Kept);
     ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
 }
 
@@ -410,7 +412,6 @@ void World::removeBody(RigidBody& c) {
     gone->triggers.clear();
     gone->joints.clear();
     spareBodies_.push_back(std::move(gone));
-    bulletBlocksOfBody(Claim::Promised);
     ownersDirty_ = structureDirty_ = writeOrderDirty_ = true;
 }
 
@@ -521,19 +522,15 @@ void World::makeRoomForJoints(std::size_t n) {
     roomFor(reframe_, n);
 }
 
-void World::expectBody() {
-    ++expectedBodies_;
-    bulletBlocksOfBody(Claim::Promised);
-}
+void World::expectBody() { ++expectedBodies_; }
 
 void World::expectCollider(Collider::Shape shape) {
     ++expectedColliders_;
-    bulletBlocksOfCollider(shape, Claim::Promised);
+    ++expectedShapes_[std::size_t(shape)];
 }
 
-// Records for the components of `woken` outside the world (up to one for every component
-// made), room in the lists for all of them in the world at once, and the Bullet blocks
-// promised to those outside it.
+// Records for every component made (a level's earlier roots' pools included), room in the
+// lists for all of them in the world at once, and the Bullet blocks for those not yet in it.
 void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
     std::size_t bodiesOut = 0, collidersOut = 0, jointsOut = 0;
     std::size_t mostJointsOnAnObject = 0;
@@ -558,7 +555,11 @@ void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
     const std::size_t jointsHeld = joints_.size() + spareJoints_.size();
     const bool recordsShort =
         bodiesHeld < expectedBodies_ || collidersHeld < expectedColliders_ || jointsHeld < expectedJoints_;
-    if (bodiesOut + collidersOut + jointsOut == 0 && !recordsShort) return;
+    if (bodiesOut + collidersOut + jointsOut == 0 && !recordsShort) {
+        // A level whose objects all woke switched on still has everything to enter Bullet.
+        if (Runtime::exists() && Runtime::get().sceneLoads() != blocksKeptAtLoad_) keepBulletBlocks();
+        return;
+    }
     const std::size_t bodiesWanted = std::max(bodiesHeld, expectedBodies_);
     makeRoomForBodies(expectedBodies_);
     while (bodies_.size() + spareBodies_.size() < bodiesWanted) spareBodies_.push_back(makeBodyRecord());
@@ -577,10 +578,8 @@ void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
     while (joints_.size() + spareJoints_.size() < jointsWanted) spareJoints_.push_back(std::make_unique<JointRec>());
     dynamics_->makeRoom(expectedBodies_ + expectedColliders_, expectedBodies_, 2 * expectedJoints_);
     makeRoomForPairs(kBroadphasePairsPerCollider * expectedColliders_);
-    fillClaimedBulletBlocks();
-    // The records' Bullet objects came from the free lists: fill them up again to what a busy
-    // world asks of them besides (island and contact arrays, blocks past Bullet's pools).
-    prewarmBulletMemory();
+    // After the records, whose Bullet objects came from the free lists.
+    keepBulletBlocks();
 }
 
 void World::giveRecordsJointRoom(std::size_t n) {
@@ -590,45 +589,111 @@ void World::giveRecordsJointRoom(std::size_t n) {
     for (auto& r : spareBodies_) r->joints.reserve(n);
 }
 
-void World::claim(std::size_t objectBytes, int count, Claim how) {
-    if (how == Claim::Kept) unclaimBulletBlocks(objectBytes, count);
-    else claimBulletBlocks(objectBytes, count);
+// What a body takes from Bullet as it enters: its broadphase proxy and tree leaf, with the
+// inner node a leaf brings.
+void World::bulletBlocksOfBody(BulletBlocks& into, std::size_t bodies) {
+    into.add(sizeof(btDbvtProxy), bodies);
+    into.add(sizeof(btDbvtNode), 2 * bodies);
 }
 
-// What a body takes from Bullet as it enters: its broadphase proxy and tree leaf (a leaf
-// brings an inner node), and the lists of the constraints on it as they grow.
-void World::bulletBlocksOfBody(Claim how) {
-    claim(sizeof(btDbvtProxy), 1, how);
-    claim(sizeof(btDbvtNode), 2, how);
-    claim(2 * sizeof(void*), 1, how);
-    claim(4 * sizeof(void*), 1, how);
+namespace {
+// Stands for a joint on a body while the body's lists of constraints are given room; never in
+// a world, never solved.
+class RoomConstraint final : public btTypedConstraint {
+public:
+    explicit RoomConstraint(btRigidBody& body) : btTypedConstraint(POINT2POINT_CONSTRAINT_TYPE, body) {}
+    void getInfo1(btConstraintInfo1* info) override {
+        info->m_numConstraintRows = 0;
+        info->nub = 0;
+    }
+    void getInfo2(btConstraintInfo2*) override {}
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+};
+} // namespace
+
+// A body keeps two lists of the constraints on it (Bullet's refs, and the bodies it no longer
+// collides with), which Bullet grows from nothing by doubling, one ref at a time, each time the
+// body is made again. They get room for a ragdoll part's joints at once (placeholders added and
+// taken off): the blocks are then one of a known size per list, counted with the body's.
+void World::keepConstraintRefRoom(btRigidBody& body) {
+    std::optional<RoomConstraint> stand[kBodyJointRoom];
+    for (auto& c : stand) body.addConstraintRef(&c.emplace(body));
+    for (auto& c : stand) body.removeConstraintRef(&*c);
 }
 
-// The record stays for the next body to come: records kept are the most bodies there were.
 void World::forgetBody() {
     if (expectedBodies_ == 0) return;
     --expectedBodies_;
-    bulletBlocksOfBody(Claim::Kept);
 }
 
-// What a collider takes from Bullet as it enters: its shape, and, for an own object, a proxy
-// and a tree leaf; in a compound, a leaf of the compound's tree.
-void World::bulletBlocksOfCollider(Collider::Shape shape, Claim how) {
+// What a collider takes from Bullet as it enters: its shape, and a proxy with a leaf and an
+// inner node for an own object (static or trigger), or a leaf and an inner node in its body's
+// compound (a body's single solid collider takes neither: it is the body's shape).
+void World::bulletBlocksOfCollider(Collider::Shape shape, BulletBlocks& into, std::size_t colliders) {
     switch (shape) {
-    case Collider::Shape::Box: claim(sizeof(btBoxShape), 1, how); break;
-    case Collider::Shape::Sphere: claim(sizeof(btSphereShape), 1, how); break;
-    case Collider::Shape::Capsule: claim(sizeof(btCapsuleShape), 1, how); break;
-    case Collider::Shape::Mesh: claim(sizeof(btConvexHullShape), 1, how); break;
+    case Collider::Shape::Box: into.add(sizeof(btBoxShape), colliders); break;
+    case Collider::Shape::Sphere: into.add(sizeof(btSphereShape), colliders); break;
+    case Collider::Shape::Capsule: into.add(sizeof(btCapsuleShape), colliders); break;
+    case Collider::Shape::Mesh: into.add(sizeof(btConvexHullShape), colliders); break;
     }
-    claim(sizeof(btDbvtProxy), 1, how);
-    claim(sizeof(btDbvtNode), 4, how);
+    into.add(sizeof(btDbvtProxy), colliders);
+    into.add(sizeof(btDbvtNode), 2 * colliders);
 }
-
 
 void World::forgetCollider(Collider::Shape shape) {
     if (expectedColliders_ == 0) return;
     --expectedColliders_;
-    bulletBlocksOfCollider(shape, Claim::Kept);
+    if (expectedShapes_[std::size_t(shape)] > 0) --expectedShapes_[std::size_t(shape)];
+}
+
+namespace {
+// Bullet's collision configuration keeps pools of this many collision algorithms and contact
+// manifolds (its defaults); pairs past them take blocks from the free lists.
+constexpr std::size_t kAlgorithmPool = 4096;
+constexpr std::size_t kManifoldPool = 4096;
+// Blocks, beyond the bodies, colliders and joints counted, that pairs of a level with this many
+// colliders may take: algorithms and manifolds past Bullet's pools.
+void bulletBlocksOfPairs(BulletBlocks& into, std::size_t pairs) {
+    if (pairs > kAlgorithmPool) into.add(sizeof(btCompoundCollisionAlgorithm), pairs - kAlgorithmPool);
+    if (pairs > kManifoldPool) into.add(sizeof(btPersistentManifold), pairs - kManifoldPool);
+}
+std::size_t less(std::size_t a, std::size_t b) { return a > b ? a - b : 0; }
+} // namespace
+
+// The blocks that the components made and not yet in Bullet may take as they enter it: all of a
+// level's as it loads (those switched on too: they enter at the first step), a pool's as it is
+// made. What is in Bullet now holds its blocks already.
+BulletBlocks World::bulletBlocksToCome() const {
+    BulletBlocks blocks;
+    std::size_t bodiesIn = 0;
+    for (const auto& b : bodies_) bodiesIn += b->inWorld ? 1 : 0;
+    bulletBlocksOfBody(blocks, less(expectedBodies_, bodiesIn));
+    // Bodies made and not yet in the world: their lists of constraints get their room as they
+    // enter (keepConstraintRefRoom).
+    blocks.add(kBodyJointRoom * sizeof(btTypedConstraint*), 2 * less(expectedBodies_, bodies_.size()));
+    std::array<std::size_t, 4> shapesBuilt{};
+    for (const auto& c : colliders_) {
+        const bool placed = c->object ? c->inWorld : (c->owner && c->owner->inWorld);
+        if (c->shape && !c->shapeDirty && placed) ++shapesBuilt[std::size_t(c->comp->shapeType())];
+    }
+    for (std::size_t k = 0; k < shapesBuilt.size(); ++k)
+        bulletBlocksOfCollider(Collider::Shape(k), blocks, less(expectedShapes_[k], shapesBuilt[k]));
+    std::array<std::size_t, 3> jointsBuilt{};
+    for (const auto& j : joints_)
+        if (j->built) ++jointsBuilt[std::size_t(j->comp->kind_)];
+    for (std::size_t k = 0; k < jointsBuilt.size(); ++k)
+        bulletBlocksOfJoint(Joint::Kind(k), blocks, less(expectedJointKinds_[k], jointsBuilt[k]));
+    bulletBlocksOfPairs(blocks, kBroadphasePairsPerCollider * expectedColliders_);
+    return blocks;
+}
+
+void World::keepBulletBlocks() {
+    // The first commit of a level's objects gives back what the level before kept beyond its own
+    // needs; later ones (pools made as it plays) only fill.
+    const std::uint64_t load = Runtime::exists() ? Runtime::get().sceneLoads() : 0;
+    physics_detail::keepBulletBlocks(bulletBlocksToCome(), load != blocksKeptAtLoad_);
+    blocksKeptAtLoad_ = load;
 }
 
 void World::removeBodyFromBullet(BodyRec& r) {
@@ -792,7 +857,6 @@ void World::addCollider(Collider& c) {
     c.rec_ = rec.get();
     c.world_ = this;
     colliders_.push_back(std::move(rec));
-    bulletBlocksOfCollider(c.shapeType(), Claim::Kept);
     ownersDirty_ = structureDirty_ = true;
 }
 
@@ -809,7 +873,6 @@ void World::removeCollider(Collider& c) {
                 &ColliderRec::chain);
     gone->chain.clear();
     spareColliders_.push_back(std::move(gone));
-    bulletBlocksOfCollider(c.shapeType(), Claim::Promised);
 }
 
 void World::detachCollider(ColliderRec& c) {

@@ -9,12 +9,14 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/detail/BulletMemory.h"
 #include "platform/physics/ParticleRope.h"
 #include "platform/scenefile/Assets.h"
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -231,11 +233,14 @@ public:
     // loaded, a template instantiated: PhysicsWorld::objectsCommitted), the world makes a
     // record of its kind for every component counted, room in its lists for all of them and
     // the Bullet blocks promised: a pooled object switched on in play then finds all it needs
-    // kept. Only trees that hold physics components outside the world (a pool, a level) make
-    // room, and only for as many as they hold: a nail or a wall's broken copy woken in play,
-    // all in the world at once, makes none. Records are kept when their components go (for the
-    // next ones); kept records are not iterated, so keeping them changes no order. A component
-    // added by code in play takes what is spare, as before.
+    // kept. Records are made for every component that exists, not only for the woken tree's: a
+    // level's roots wake one at a time, and those woken later, all in the world at once, take
+    // the spare records of a pool woken before them. A tree woken with everything in the world
+    // and records enough makes none. Records are kept when their components go (for the next
+    // ones); kept records are not iterated, so keeping them changes no order. A component added
+    // by code in play after the last waking takes what is spare, as before. Every body record
+    // has room in its joint list for the most joints one object of a woken tree carries (a kept
+    // nail's welds) and a few more.
     void keepRoomForComponents(const std::vector<GameObject*>& woken);
     void expectBody();
     void forgetBody();
@@ -393,13 +398,19 @@ private:
     // Room for n joints in the joint list of every body record, kept and made from now on.
     void giveRecordsJointRoom(std::size_t n);
     std::size_t bodyJointRoom_ = 0; // given so far (records start with a few in any case)
-    // The Bullet blocks a component outside the world is promised (see claimBulletBlocks):
-    // Promised as it is made or leaves the world, Kept as it enters (its blocks taken) or goes.
-    enum class Claim : std::uint8_t { Promised, Kept };
-    static void claim(std::size_t objectBytes, int count, Claim how);
-    static void bulletBlocksOfBody(Claim how);
-    static void bulletBlocksOfCollider(Collider::Shape shape, Claim how);
-    static void bulletBlocksOfJoint(const Joint& j, Claim how);
+    // Bullet's blocks for the components that exist (see BulletMemory.h): what a component of
+    // each kind takes as it enters Bullet, and what those made and not yet in Bullet may take,
+    // kept on the free lists as a tree is committed.
+    static void bulletBlocksOfBody(BulletBlocks& into, std::size_t bodies);
+    static void bulletBlocksOfCollider(Collider::Shape shape, BulletBlocks& into, std::size_t colliders);
+    static void bulletBlocksOfJoint(Joint::Kind kind, BulletBlocks& into, std::size_t joints);
+    BulletBlocks bulletBlocksToCome() const;
+    static void keepConstraintRefRoom(btRigidBody& body);
+    void keepBulletBlocks();
+    // Components made and not yet gone, by shape and kind (the blocks they take differ).
+    std::array<std::size_t, 4> expectedShapes_{};     // by Collider::Shape
+    std::array<std::size_t, 3> expectedJointKinds_{}; // by Joint::Kind
+    std::uint64_t blocksKeptAtLoad_ = ~std::uint64_t{0}; // the scene load the lists were last trimmed for
     // Components made and not yet gone (see expectBody); records are kept for as many.
     std::size_t expectedBodies_ = 0, expectedColliders_ = 0, expectedJoints_ = 0;
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
