@@ -32,13 +32,16 @@ std::string crates(int count, int x) {
 }
 
 // A pool of `count` switched-off characters of a body, a trigger on a child and a jointed limb
-// with a drive, above a floor with two crates already awake on it. A level's roots are woken
+// with a drive, above a floor with a few crates already awake on it. A level's roots are woken
 // one at a time in their order: `cratesAfter` more awake crates come after the pool.
 std::string poolScene(int count, int cratesAfter = 0) {
     std::string s = R"({"objects": [
   {"name": "Floor", "position": [0, -0.5, 0], "components": [
-     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]})";
-    s += crates(2, 0);
+     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]},
+  {"name": "Crate A", "position": [0, 0.5, 8], "components": [
+     {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"mass": 2}}]},
+  {"name": "Crate B", "position": [0, 1.5, 8], "components": [
+     {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"mass": 2}}]})";
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
         const std::string x = std::to_string(3 * (i % 6) - 8), z = std::to_string(3 * (i / 6) - 8);
