@@ -55,6 +55,13 @@ JointDrive makeDrive(float spring) {
 
 // --- Set-up -----------------------------------------------------------------------------------
 
+// The tables are built as the controller wakes, which for a character kept switched off (a cut
+// scene's ragdolls) is in play: their room is made with the controller.
+APRController::APRController() {
+    configurableJoint.reserve(kBodyPartCount);
+    rb.reserve(kPartTableSize);
+}
+
 void APRController::awake() { PlayerSetup(); }
 
 void APRController::PlayerSetup() {

@@ -93,6 +93,7 @@ public:
     bool Alert_Leg_Right = false, Alert_Leg_Left = false; // the first step has been triggered
     float Step_R_timer = 0, Step_L_timer = 0;             // seconds into the current step
 
+    APRController();
     void awake() override;
     void start() override;
     void update() override;

@@ -48,12 +48,20 @@ AudioClipRef pick(const std::vector<AudioClipRef>& clips) {
 // Life
 
 // Out of line: the kept clutches are joints, which the header only names.
-Enemy::Enemy() = default;
+// The part table is handed over as the controller wakes, which for a character kept switched
+// off (a cut scene's ragdolls) is in play: its room is made with the character.
+Enemy::Enemy() { rb.reserve(kPartTableSize); }
 Enemy::~Enemy() = default;
 
 void Enemy::awake() {
     if (!changeFace) changeFace = gameObject()->getComponentInChildren<ChangeFace>(true);
     if (!emoteController) emoteController = gameObject()->getComponentInChildren<EmoteController>(true);
+    KeepRoom();
+}
+
+void Enemy::KeepRoom() {
+    if (roomKept_) return;
+    roomKept_ = true;
     voices_.keep(*this, kVoices);
     reserveKeptLists();
 }

@@ -105,6 +105,10 @@ public:
     void Hit(Transform* hitPoint, ConfigurableJoint* conf, Color prtColor);
     void HeadShot(Transform* hitPoint, ConfigurableJoint* conf, Color prtColor);
     void HitRoot();
+    // Makes ahead what waking the character makes (its voices' sources, the kept lists, the
+    // hand clutches): done as it wakes, or earlier by what keeps it switched off until play
+    // needs it (a cut scene's ragdolls), so that switching it on allocates nothing. Once.
+    void KeepRoom();
     void CheckWeapon(int strIndex, int handId);
     Sequence ToggleRigidbody(int st, int en, bool toggle, float delay);
     void SetActiveMeshes(bool value);
@@ -173,6 +177,7 @@ private:
     Sequence SetUp();
     void setKinematicRange(int st, int en, bool toggle);
     bool reported_ = false; // the death was reported to the game manager
+    bool roomKept_ = false; // KeepRoom() has run
     SpareAudioSources voices_; // the voice lines' and hit sounds' sources, kVoices made at wake
     // Kept lists of ExplodeAllPartBaloons, the limb hits and the flight, given their room at
     // wake (as the level loads) so that a hit or a death allocates nothing.

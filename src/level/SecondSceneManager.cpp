@@ -1,5 +1,6 @@
 #include "level/SecondSceneManager.h"
 
+#include "enemies/Enemy.h"
 #include "level/FadeManager.h"
 #include "menus/UiManager.h"
 #include "platform/animation/Animator.h"
@@ -42,6 +43,12 @@ float shortPause() { return Random::range(0.1f, 0.5f); }
 void SecondSceneManager::awake() {
     _instance = this;
     _rigCamera.find(gameObject());
+    // The ragdolls wait switched off until the opening hands over to them: what their waking
+    // makes is made now, as the level loads.
+    std::vector<Enemy*> enemies;
+    for (const Ref<GameObject>& ragdoll : RGDL_Characters)
+        if (ragdoll) ragdoll->getComponentsInChildren(enemies, true);
+    for (Enemy* e : enemies) e->KeepRoom();
 }
 
 void SecondSceneManager::Init() {

@@ -60,7 +60,10 @@ void GX_Wall::keepCopies() {
     if (keptHolder) return;
     const int nails = nailBlueprint ? std::max(0, hitsToDestroy - 1) : 0;
     if (!brokenWallBlueprint && nails == 0) return;
-    GameObject* holder = createObject(gameObject()->name + " (kept copies)");
+    // The holder is woken once, with all it keeps made: the nails' welds are added after each
+    // nail is, and the physics world keeps a record for every joint it finds at that waking.
+    Runtime& rt = Runtime::get();
+    GameObject* holder = rt.createStagedObject(gameObject()->name + " (kept copies)");
     holder->setActive(false);
     keptHolder = holder;
     if (brokenWallBlueprint) {
@@ -89,6 +92,7 @@ void GX_Wall::keepCopies() {
     collidersKept_.clear();
     gameObject()->getComponents(collidersKept_);
     collidersKept_.clear();
+    rt.commitStaged(holder);
 }
 
 GameObject* GX_Wall::showKept(GameObject* copy, const Vec3& position, const Quat& rotation) {

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "platform/sequence/SequenceScheduler.h"
 
 namespace rr {
 
@@ -13,7 +14,23 @@ Sequence AutoDestroy::DestroySoon() {
     destroy(gameObject());
 }
 
-void AutoDeactivate::onEnable() { startSequence(DeactivateSoon()); }
+void AutoDeactivate::awake() {
+    Runtime::get().sequences().expectSequence();
+    nextCountdown_ = DeactivateSoon();
+}
+
+void AutoDeactivate::onDestroy() {
+    if (Runtime::exists()) Runtime::get().sequences().forgetSequence();
+}
+
+void AutoDeactivate::onEnable() {
+    if (!nextCountdown_.valid()) nextCountdown_ = DeactivateSoon();
+    startSequence(std::move(nextCountdown_));
+}
+
+void AutoDeactivate::onDisable() {
+    if (!nextCountdown_.valid()) nextCountdown_ = DeactivateSoon();
+}
 
 Sequence AutoDeactivate::DeactivateSoon() {
     co_await wait(seconds);

@@ -20,10 +20,18 @@ class AutoDeactivate : public Component {
 public:
     float seconds = 2; // after each activation
 
+    void awake() override;
     void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
 
 private:
     Sequence DeactivateSoon();
+    // The next activation's countdown, made while the object is switched off (at its waking
+    // and as it goes off), so that switching it on takes no frame from the sequences' free
+    // lists: a burst of pooled effects would otherwise need more frames at once than any
+    // burst before it.
+    Sequence nextCountdown_;
 };
 
 } // namespace rr

@@ -45,8 +45,8 @@ void AttachedNail::awake() {
 void AttachedNail::KeepRoom() {
     nailedObjects.reserve(kKeptHeld);
     attachedEnemies.reserve(kKeptHeld);
-    welds.reserve(kKeptHeld + kKeptWelds);
-    for (int k = static_cast<int>(welds.size()); k < kKeptHeld + kKeptWelds; ++k) {
+    welds.reserve(kKeptWeldedBodies + kKeptWelds);
+    for (int k = static_cast<int>(welds.size()); k < kKeptWeldedBodies + kKeptWelds; ++k) {
         auto* j = gameObject()->addComponent<FixedJoint>();
         j->setEnabled(false);
         welds.emplace_back(j);

@@ -42,12 +42,13 @@ public:
     static constexpr float kAttachDelay = 0.6f;
     // Length of the rays toward the wall.
     static constexpr float kWallRayLength = 5.0f;
-    // Room a kept nail is given ahead: the bodies it may hold at once and weld (a few enemies'
-    // parts pressed to the wall; the most seen over the bot's play of every level,
-    // seeds 1-3, was 14), and its welds
-    // to the wall (one per wall contact that forces a pass; 1 is the rule). Past these it
-    // grows its lists and adds joints in play, as a nail made at the hit does.
-    static constexpr int kKeptHeld = 24;
+    // Room a kept nail is given ahead: the bodies its trigger may hold at once (a few enemies'
+    // parts pressed to the wall; the most seen over the bot's play of every level, seeds 1-3,
+    // was 25, on level 29), the bodies it may weld in its passes (the most seen was 14), and
+    // its welds to the wall (one per wall contact that forces a pass; 1 is the rule). Past
+    // these it grows its lists and adds joints in play, as a nail made at the hit does.
+    static constexpr int kKeptHeld = 32;
+    static constexpr int kKeptWeldedBodies = 24;
     static constexpr int kKeptWelds = 2;
 
     // Called on a nail made ahead while switched off: adds its joints, switched off, and gives

@@ -156,6 +156,9 @@ void Runtime::commitStaged(GameObject* root) {
         for (auto& r : refs)
             if (GameObject* go = r.get()) tree.push_back(go);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectsCommitted(tree);
+        // Sequences made ahead as the tree woke (a timed end kept for the next activation)
+        // took frames from the spares a sequence started in play may need.
+        detail::keepSpareFrames();
     }
     refs.clear();
     tree.clear();

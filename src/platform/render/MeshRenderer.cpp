@@ -48,8 +48,9 @@ Material* MeshRenderer::material() {
 void MeshRenderer::setSharedMaterial(MaterialRef m) {
     if (materials.empty()) materials.resize(1);
     materials[0] = std::move(m);
-    owned_.resize(materials.size(), false);
-    owned_[0] = false;
+    // Flags past the list's end read as not owned (every reader sizes the list first): a
+    // material set in play (a face changed) grows nothing.
+    if (!owned_.empty()) owned_[0] = false;
 }
 
 void MeshRenderer::setSharedMaterials(std::vector<MaterialRef> list) {
@@ -82,6 +83,15 @@ void MeshRenderer::worldBounds(Vec3& mn, Vec3& mx) const {
         mn = glm::min(mn, w);
         mx = glm::max(mx, w);
     }
+}
+
+MeshRenderer::MeshRenderer() {
+    if (Runtime::exists()) RenderWorld::get().renderers.expect();
+}
+
+MeshRenderer::~MeshRenderer() {
+    if (!Runtime::exists()) return;
+    if (RenderWorld* w = Runtime::get().findSystem<RenderWorld>()) w->renderers.forget();
 }
 
 void MeshRenderer::onEnable() { RenderWorld::get().renderers.add(this, worldSlot_); }

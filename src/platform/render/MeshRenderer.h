@@ -21,6 +21,11 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
+    // Counted with the render world as made and gone: a renderer made ahead and shown in play (a
+    // wall's broken copy) finds room in its list.
+    MeshRenderer();
+    ~MeshRenderer() override;
+
     // The first material as this renderer's own copy (made on first call, then kept): changing
     // it changes this renderer only. nullptr when there is no material.
     Material* material();

@@ -27,6 +27,7 @@ int g_freeCounts[kClassCount] = {};
 constexpr int kSpareSmallFrames = 8; // classes up to 1 KiB
 constexpr int kSpareLargeFrames = 2; // classes above
 constexpr std::size_t kSmallFrameBytes = 1024;
+} // namespace
 
 void keepSpareFrames() {
     for (std::size_t c = 0; c < kClassCount; ++c) {
@@ -40,7 +41,6 @@ void keepSpareFrames() {
         }
     }
 }
-} // namespace
 
 void* allocateFrame(std::size_t size) {
     const std::size_t cls = (size + kClassSize - 1) / kClassSize;

@@ -38,6 +38,9 @@ namespace detail {
 // reach the heap once the lists are warm.
 void* allocateFrame(std::size_t size);
 void freeFrame(void* p, std::size_t size);
+// Tops every size class up to its spare frames (done as a scene loads and after a tree of
+// objects is woken, whose sequences made ahead may have taken them).
+void keepSpareFrames();
 double sequenceScaledTime();
 #if RR_SEQUENCE_PLAIN_HANDOVER
 // Resumes `h` from a function of its own: a resume written last in an awaiter is made a tail

@@ -171,6 +171,17 @@ void SequenceScheduler::cancelInvoke(Component& owner, const Component::InvokeKe
     if (depth_ == 0 && dirty_) compact();
 }
 
+void SequenceScheduler::expectSequence() {
+    ++expected_;
+    const std::size_t wanted = entries_.size() + expected_;
+    // Grown by doubling: a level's effects counting themselves one by one cost a few in all.
+    if (entries_.capacity() < wanted) entries_.reserve(std::max(wanted, 2 * entries_.capacity()));
+}
+
+void SequenceScheduler::forgetSequence() {
+    if (expected_ > 0) --expected_;
+}
+
 bool SequenceScheduler::isInvoking(const Component& owner, const Component::InvokeKey& key) const {
     for (const auto& v : invocations_)
         if (!v.cancelled && v.owner == &owner && v.key == key) return true;

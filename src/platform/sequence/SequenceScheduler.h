@@ -30,6 +30,12 @@ public:
     bool isInvoking(const Component& owner, const Component::InvokeKey& key) const;
     void clear();
 
+    // A component that runs a timed sequence on each activation (a pooled effect's timed end)
+    // counts itself as it wakes and as it goes: the list of running sequences keeps room for
+    // all of those besides the ones running, so that a burst of them grows nothing in play.
+    void expectSequence();
+    void forgetSequence();
+
 private:
     struct Entry {
         Sequence::Handle top;
@@ -52,6 +58,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<Invocation> invocations_;
+    std::size_t expected_ = 0; // see expectSequence
     std::uint32_t nextId_ = 1;
     int depth_ = 0;  // nested tick guard
     bool dirty_ = false;

@@ -264,10 +264,10 @@ TEST_F(WallTest, KeptNailsAndBrokenCopyAreOutOfPlayUntilShown) {
 
 // Once its walls have started, a level's nails and breaks allocate nothing: the hit that plants
 // a nail takes a kept one, the nail welds with joints it carries (its component list does not
-// grow), and the breaking hit shows the kept broken copy with its fade made ahead. The
-// physics world reuses the records of bodies that left it; the first wall's cycle here leaves
-// it those, as a level's earlier play does. (The world still makes a record and a constraint
-// for each joint as it connects: the physics world's own matter, outside what is counted here.)
+// grow) in the frames after the hit, and the breaking hit shows the kept broken copy with its
+// fade made ahead. The physics world reuses the records of bodies that left it; the first
+// wall's cycle here leaves it those, as a level's earlier play does. The nails' joints find
+// their records and room in the bodies' joint lists kept as the wall's holder was woken.
 TEST_F(WallTest, PlantingWeldingAndBreakingAllocateNothingOnceTheWallsHaveStarted) {
     Random::seed(3);
     constexpr int kHits = 4;
@@ -282,8 +282,8 @@ TEST_F(WallTest, PlantingWeldingAndBreakingAllocateNothingOnceTheWallsHaveStarte
         for (int k = 1; k < kHits; ++k) {
             const std::uint64_t before = heapAllocationCount();
             shoot(w, x - 1.5f + 0.75f * static_cast<float>(k));
-            hitAllocations += heapAllocationCount() - before;
             frames(3);
+            hitAllocations += heapAllocationCount() - before;
         }
     };
     auto breakWall = [&](GX_Wall* w, float x) {

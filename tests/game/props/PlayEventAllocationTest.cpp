@@ -15,6 +15,7 @@
 #include "props/Barrel.h"
 #include "props/Explotion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -136,6 +137,31 @@ TEST_F(PlayEventAllocationTest, EffectsSwitchedOnForTheFirstTimeFindRoomForTheir
     for (ParticleSystem* p : effects) EXPECT_EQ(p->particleCount(), 60) << "both bursts are out";
 }
 
+TEST_F(PlayEventAllocationTest, RenderersMadeAheadAndShownInPlayFindRoomInTheRenderList) {
+    // A copy made ahead under a switched-off holder, as a wall keeps its broken copy: its
+    // renderers were never on, and more of them come on at once than the level ever showed.
+    constexpr int kPieces = 200;
+    std::string children;
+    for (int i = 0; i < kPieces; ++i)
+        children += std::string(i ? "," : "") + R"({"name": "Piece )" + std::to_string(i) +
+                    R"(", "components": [{"type": "MeshRenderer"}]})";
+    std::string err;
+    TemplateRef t = Resources::templateFromString("TestPieces", R"({"name": "Pieces", "children": [)" + children + "]}", err);
+    ASSERT_TRUE(t) << err;
+    GameObject* holder = createObject("Kept");
+    holder->setActive(false);
+    GameObject* pieces = instantiate(t, holder->transform());
+    ASSERT_NE(pieces, nullptr);
+    frames(1);
+
+    EXPECT_EQ(allocationsIn([&] {
+                  pieces->transform()->setParent(nullptr, false);
+                  frames(2);
+              }),
+              0u);
+    EXPECT_TRUE(pieces->transform()->getChild(kPieces - 1)->gameObject()->activeInHierarchy());
+}
+
 TEST_F(PlayEventAllocationTest, AParticleBurstFromThePoolAllocatesNothing) {
     GameObject* at = createObject("Hit Point");
     at->transform()->setPosition(Vec3(0, 1, 0));
@@ -157,6 +183,35 @@ TEST_F(PlayEventAllocationTest, AParticleBurstFromThePoolAllocatesNothing) {
               0u);
     EXPECT_GT(particles, 0) << "the bursts showed";
     EXPECT_EQ(GX_ObjectPooler::Instance->objectedPooled[Type::SkeletonHit_Particle].size(), 2u) << "no copy was added";
+}
+
+TEST_F(PlayEventAllocationTest, MorePooledEffectsWithATimedEndThanEverBeforeAllocateNothing) {
+    // Pooled effects that switch themselves off after a while (hit sparks, texts, emotes), all
+    // made and woken at the load and switched off: many more of them go off at once than the
+    // sequences' free lists keep spare frames for.
+    constexpr int kEffects = 40;
+    std::string err;
+    TemplateRef t = Resources::templateFromString(
+        "TimedSpark", R"({"name": "Spark", "components": [{"type": "AutoDeactivate", "fields": {"seconds": 0.5}}]})", err);
+    ASSERT_TRUE(t) << err;
+    std::vector<GameObject*> sparks;
+    for (int i = 0; i < kEffects; ++i) {
+        sparks.push_back(instantiate(t, Vec3(0, 1, 0), math::identity()));
+        sparks.back()->setActive(false);
+    }
+    frames(1);
+    auto activeSparks = [&] { return std::count_if(sparks.begin(), sparks.end(), [](GameObject* s) { return s->activeSelf(); }); };
+
+    EXPECT_EQ(allocationsIn([&] {
+                  for (int round = 0; round < 2; ++round) {
+                      for (GameObject* s : sparks) s->setActive(true);
+                      seconds(0.3f);
+                      EXPECT_EQ(activeSparks(), kEffects) << "before their time, round " << round;
+                      seconds(0.4f);
+                      EXPECT_EQ(activeSparks(), 0) << "switched off after their time, round " << round;
+                  }
+              }),
+              0u);
 }
 
 TEST_F(PlayEventAllocationTest, VoicesPastTheirNumberTakeAKeptSourceAndAllocateNothing) {

@@ -4,6 +4,8 @@
 
 #include "game/meta/MetaFixture.h"
 
+#include "app/AllocationCounter.h"
+
 #include "level/FirstCutSceneManager.h"
 #include "level/SecondSceneManager.h"
 #include "platform/audio/AudioSource.h"
@@ -89,6 +91,37 @@ TEST_F(CutSceneTest, TheSecondScenePlaysItsVoicesThenSwapsTheMenForRagdolls) {
     EXPECT_TRUE(ragdoll->activeSelf());
     EXPECT_EQ(vcam()->follow.get(), GunMovement::instance->transform());
     EXPECT_NE(SecondSceneManager::Instance(), nullptr) << "it stays for the victory";
+}
+
+// The ragdolls wait switched off, never woken, until the opening hands over to them: what their
+// waking makes (voices, kept lists, the part tables, the hand clutches) was made as the level
+// loaded, so the hand-over and their first frames allocate nothing.
+TEST_F(CutSceneTest, TheSecondScenesRagdollsComeOnWithoutAllocating) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    loadAtCutScene(2);
+    SecondSceneManager* scene = SecondSceneManager::Instance();
+    ASSERT_NE(scene, nullptr);
+    Ref<GameObject> ragdoll = scene->RGDL_Characters.at(0);
+    ASSERT_TRUE(runUntil([&] { return scene->playing; }, 0.5f));
+    ASSERT_TRUE(runUntil([&] { return fadeAlpha() < 0.1f; }, 2.0f)) << "the level's own reveal is over";
+    ASSERT_TRUE(runUntil([&] { return fadeAlpha() > 0.5f; }, 8.0f)) << "the screen covers before the hand-over";
+    ASSERT_FALSE(ragdoll->activeSelf());
+
+    const bool tracing = AllocationTrace::available();
+    if (tracing) {
+        AllocationTrace::enable();
+        AllocationTrace::beginFrame();
+    }
+    const std::uint64_t before = heapAllocationCount();
+    const bool handedOver = runUntil([&] { return ragdoll->activeSelf(); }, 1.0f);
+    frames(5); // their starts and first steps
+    const std::uint64_t allocations = heapAllocationCount() - before;
+    if (tracing) {
+        AllocationTrace::commitFrame();
+        if (allocations > 0) AllocationTrace::print(stdout, 8);
+    }
+    ASSERT_TRUE(handedOver);
+    EXPECT_EQ(allocations, 0u) << "the ragdolls switched on for the first time";
 }
 
 class BothScenesTest : public LevelFixture {};

@@ -9,17 +9,32 @@
 #include "app/AllocationCounter.h"
 
 #include "platform/physics/Joints.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scenefile/SceneManager.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace rr::test {
 namespace {
 
+// Awake crates resting on the floor in rows from x = `x`, each a scene object of its own.
+std::string crates(int count, int x) {
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += R"(,
+  {"name": "Crate )" + std::to_string(x) + "-" + std::to_string(i) + R"(", "position": [)" +
+             std::to_string(x + 2 * (i % 8)) + ", 0.5, " + std::to_string(8 + 2 * (i / 8)) + R"(], "components": [
+     {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"mass": 2}}]})";
+    return s;
+}
+
 // A pool of `count` switched-off characters of a body, a trigger on a child and a jointed limb
-// with a drive, above a floor with a few crates already awake on it.
-std::string poolScene(int count) {
+// with a drive, above a floor with a few crates already awake on it. A level's roots are woken
+// one at a time in their order: `cratesAfter` more awake crates come after the pool.
+std::string poolScene(int count, int cratesAfter = 0) {
     std::string s = R"({"objects": [
   {"name": "Floor", "position": [0, -0.5, 0], "components": [
      {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]},
@@ -44,6 +59,7 @@ std::string poolScene(int count) {
            "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
            "angularXDrive": {"positionSpring": 200, "maximumForce": 500}}}]}]})";
     }
+    s += crates(cratesAfter, 20);
     s += "\n]}";
     return s;
 }
@@ -100,6 +116,88 @@ TEST_F(KeptStorageTest, PooledObjectsSwitchedOnForTheFirstTimeAndAgainAllocateNo
     });
     EXPECT_EQ(allocations, 0u) << "switching a pool of jointed bodies with triggers on and off";
     EXPECT_EQ(world.stats().bodies, quiet);
+}
+
+// The level's objects woken after the pool enter the world at once and take the spare records
+// the pool's commit made; the pool still finds one for each of its bodies, colliders and joints
+// when it is first switched on.
+TEST_F(KeptStorageTest, APoolWokenBeforeTheRestOfTheLevelStillFindsItsRecords) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    constexpr int kAfter = 3 * kPool; // more bodies and colliders than the pool has
+    ASSERT_TRUE(SceneManager::loadFromString(poolScene(kPool, kAfter), "pool first")) << SceneManager::lastError();
+    ASSERT_NE(objectNamed("Crate 20-" + std::to_string(kAfter - 1)), nullptr);
+    steps(40);
+    const PhysicsWorld& world = runtime->system<PhysicsWorld>();
+    const int quiet = world.stats().bodies;
+    ASSERT_EQ(quiet, 2 + kAfter);
+
+    const std::uint64_t allocations = allocationsOf([&] {
+        for (int i = 0; i < kPool; ++i) pooled(i)->setActive(true);
+        steps(15);
+    });
+    EXPECT_EQ(allocations, 0u) << "a pool woken before the objects that took its spare records";
+    EXPECT_EQ(world.stats().bodies, quiet + 2 * kPool);
+    EXPECT_EQ(world.stats().constraints, 2 * kPool);
+}
+
+// A pin kept switched off with its welds, as a wall keeps its nails: switched on, it welds to
+// more bodies than a body's joint list starts with room for.
+TEST_F(KeptStorageTest, AKeptPinWeldingWithAllItsJointsAllocatesNothing) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    constexpr int kWelds = 10;
+    std::string scene = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]})";
+    scene += crates(kWelds, 0);
+    scene += R"(,
+  {"name": "Pin", "active": false, "position": [4, 3, 8], "components": [
+     {"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}}, {"type": "RigidBody", "fields": {"mass": 0.5}})";
+    for (int k = 0; k < kWelds; ++k) scene += R"(,
+     {"type": "FixedJoint", "enabled": false})";
+    scene += "]}\n]}";
+    ASSERT_TRUE(SceneManager::loadFromString(scene, "pin")) << SceneManager::lastError();
+    GameObject* pin = objectNamed("Pin");
+    ASSERT_NE(pin, nullptr);
+    steps(20);
+    const PhysicsWorld& world = runtime->system<PhysicsWorld>();
+    std::vector<FixedJoint*> welds;
+    pin->getComponents(welds);
+    ASSERT_EQ(welds.size(), std::size_t(kWelds));
+
+    const std::uint64_t allocations = allocationsOf([&] {
+        pin->setActive(true);
+        for (int k = 0; k < kWelds; ++k) {
+            welds[std::size_t(k)]->connectedBody = objectNamed("Crate 0-" + std::to_string(k))->getComponent<RigidBody>();
+            welds[std::size_t(k)]->setEnabled(true);
+        }
+        steps(10);
+    });
+    EXPECT_EQ(allocations, 0u) << "a kept pin welding to every body it holds";
+    EXPECT_EQ(world.stats().constraints, kWelds);
+    EXPECT_TRUE(std::all_of(welds.begin(), welds.end(), [](const FixedJoint* j) { return j->isConnected(); }));
+}
+
+// A blast's overlap query reaching every crate of a crowd at its first going off: the world's
+// list of colliders met has room for every collider in it, and lists each once however many
+// points it meets the sphere in.
+TEST_F(KeptStorageTest, AnOverlapReachingTheWholeCrowdAllocatesNothing) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    constexpr int kCrates = 120;
+    std::string scene = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]})";
+    scene += crates(kCrates, 0);
+    scene += "\n]}";
+    ASSERT_TRUE(SceneManager::loadFromString(scene, "crowd")) << SceneManager::lastError();
+    steps(20);
+    std::vector<Collider*> reached;
+    reached.reserve(kCrates + 1);
+
+    const std::uint64_t allocations = allocationsOf([&] {
+        Physics::overlapSphere(Vec3(7, 0.5f, 22), 40.0f, LayerMask::everything(), reached);
+    });
+    EXPECT_EQ(allocations, 0u) << "an overlap query reaching more colliders than ever before";
+    EXPECT_EQ(reached.size(), std::size_t(kCrates + 1)) << "every crate and the floor, each once";
 }
 
 TEST_F(KeptStorageTest, DestroyingObjectsWithBodiesCollidersAndJointsAllocatesNothing) {

@@ -69,6 +69,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* query = nullptr;
     LayerMask mask;
     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
+    std::uint32_t mark = 0; // this query's: a collider carrying it is listed already
     std::vector<ColliderRec*>& found;
 
     explicit OverlapCallback(std::vector<ColliderRec*>& into) : found(into) { found.clear(); }
@@ -85,7 +86,11 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const bool firstIsQuery = w0->getCollisionObject() == query;
         const btCollisionObjectWrapper* other = firstIsQuery ? w1 : w0;
         ColliderRec* c = world->colliderOf(other->getCollisionObject(), firstIsQuery ? index1 : index0);
-        if (c && accepts(*c, mask, triggers)) found.push_back(c);
+        // A collider meets the sphere in several points (a manifold's, a compound child's):
+        // listed once, so that the list holds at most every collider in the world.
+        if (!c || c->overlapMark == mark || !accepts(*c, mask, triggers)) return 0;
+        c->overlapMark = mark;
+        found.push_back(c);
         return 0;
     }
 };
@@ -133,9 +138,15 @@ void World::overlapSphere(const Vec3& centre, float radius, LayerMask mask, std:
     cb.query = queryObject_.get();
     cb.mask = mask;
     cb.triggers = triggers;
+    if (++overlapMark_ == 0) {
+        // The marks came round: none left on a collider may match a later query's.
+        for (auto& c : colliders_) c->overlapMark = 0;
+        for (auto& c : spareColliders_) c->overlapMark = 0;
+        overlapMark_ = 1;
+    }
+    cb.mark = overlapMark_;
     dynamics_->contactTest(queryObject_.get(), cb);
     std::sort(cb.found.begin(), cb.found.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
-    cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     out.reserve(cb.found.size());
     for (ColliderRec* c : cb.found) out.push_back(c->comp);
 }

@@ -434,8 +434,9 @@ std::unique_ptr<ColliderRec> World::takeColliderRecord() {
 
 namespace {
 // Room each new record's lists start with: a ragdoll part has one or two solid colliders, a
-// trigger at most, a few joints (its own, its children's, nails pinning it); a collider sits a
-// few transforms below its body or the root. A record that needs more grows once and keeps it.
+// trigger at most, a few joints besides those its own object carries (its children's, nails
+// pinning it: see keepRoomForComponents); a collider sits a few transforms below its body or
+// the root. A record that needs more grows once and keeps it.
 constexpr std::size_t kBodyColliderRoom = 2;
 constexpr std::size_t kBodyJointRoom = 4;
 constexpr std::size_t kColliderChainRoom = 8;
@@ -459,7 +460,7 @@ std::unique_ptr<BodyRec> World::makeBodyRecord() {
     rec->solids.reserve(kBodyColliderRoom);
     rec->children.reserve(kBodyColliderRoom);
     rec->triggers.reserve(1);
-    rec->joints.reserve(kBodyJointRoom);
+    rec->joints.reserve(std::max(kBodyJointRoom, bodyJointRoom_));
     return rec;
 }
 
@@ -491,6 +492,7 @@ void World::makeRoomForColliders(std::size_t n) {
     roomFor(nextActive_, kPairsPerCollider * n);
     roomFor(events_, n);
     roomFor(contacts_, kPairsPerCollider * n);
+    roomFor(overlapFound_, n); // an overlap query lists each collider once
 }
 
 // Bullet's pair cache grows its array and hash tables together, and only as pairs are added:
@@ -527,28 +529,38 @@ void World::expectCollider(Collider::Shape shape) {
     ++expectedShapes_[std::size_t(shape)];
 }
 
-// Records for the components of `woken` outside the world (up to one for every component
-// made), room in the lists for all of them in the world at once, and the Bullet blocks
-// promised to those outside it.
+// Records for every component made (a level's earlier roots' pools included), room in the
+// lists for all of them in the world at once, and the Bullet blocks for those not yet in it.
 void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
     std::size_t bodiesOut = 0, collidersOut = 0, jointsOut = 0;
+    std::size_t mostJointsOnAnObject = 0;
     for (GameObject* go : woken) {
+        std::size_t jointsHere = 0;
         for (const auto& up : go->components()) {
             const Component* c = up.get();
             if (auto* b = dynamic_cast<const RigidBody*>(c)) bodiesOut += b->rec_ ? 0 : 1;
             else if (auto* k = dynamic_cast<const Collider*>(c)) collidersOut += k->rec_ ? 0 : 1;
-            else if (auto* j = dynamic_cast<const Joint*>(c)) jointsOut += j->rec_ ? 0 : 1;
+            else if (auto* j = dynamic_cast<const Joint*>(c)) {
+                jointsOut += j->rec_ ? 0 : 1;
+                ++jointsHere;
+            }
         }
+        mostJointsOnAnObject = std::max(mostJointsOnAnObject, jointsHere);
     }
-    if (bodiesOut + collidersOut + jointsOut == 0) {
+    // Any record may go to any body: each has room for the most joints one object carries (a
+    // kept nail's welds, all in use once it holds a crowd) and a few that connect to it.
+    giveRecordsJointRoom(kBodyJointRoom + mostJointsOnAnObject);
+    const std::size_t bodiesHeld = bodies_.size() + spareBodies_.size();
+    const std::size_t collidersHeld = colliders_.size() + spareColliders_.size();
+    const std::size_t jointsHeld = joints_.size() + spareJoints_.size();
+    const bool recordsShort =
+        bodiesHeld < expectedBodies_ || collidersHeld < expectedColliders_ || jointsHeld < expectedJoints_;
+    if (bodiesOut + collidersOut + jointsOut == 0 && !recordsShort) {
         // A level whose objects all woke switched on still has everything to enter Bullet.
         if (Runtime::exists() && Runtime::get().sceneLoads() != blocksKeptAtLoad_) keepBulletBlocks();
         return;
     }
-    auto upTo = [](std::size_t have, std::size_t wanted, std::size_t most) {
-        return std::min(have + most, std::max(have, wanted));
-    };
-    const std::size_t bodiesWanted = upTo(bodies_.size() + spareBodies_.size(), expectedBodies_, bodiesOut);
+    const std::size_t bodiesWanted = std::max(bodiesHeld, expectedBodies_);
     makeRoomForBodies(expectedBodies_);
     while (bodies_.size() + spareBodies_.size() < bodiesWanted) spareBodies_.push_back(makeBodyRecord());
     while (bodyByObject_.size() + spareBodyNodes_.size() < bodiesWanted) {
@@ -558,10 +570,10 @@ void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
         bodyByObject_.emplace(placeholder, nullptr);
         spareBodyNodes_.push_back(bodyByObject_.extract(placeholder));
     }
-    const std::size_t collidersWanted = upTo(colliders_.size() + spareColliders_.size(), expectedColliders_, collidersOut);
+    const std::size_t collidersWanted = std::max(collidersHeld, expectedColliders_);
     makeRoomForColliders(expectedColliders_);
     while (colliders_.size() + spareColliders_.size() < collidersWanted) spareColliders_.push_back(makeColliderRecord());
-    const std::size_t jointsWanted = upTo(joints_.size() + spareJoints_.size(), expectedJoints_, jointsOut);
+    const std::size_t jointsWanted = std::max(jointsHeld, expectedJoints_);
     makeRoomForJoints(expectedJoints_);
     while (joints_.size() + spareJoints_.size() < jointsWanted) spareJoints_.push_back(std::make_unique<JointRec>());
     dynamics_->makeRoom(expectedBodies_ + expectedColliders_, expectedBodies_, 2 * expectedJoints_);
@@ -581,6 +593,13 @@ void World::dropSpareRecords() {
     fit(spareJoints_, joints_.size(), expectedJoints_);
     // Their Bullet objects went to the free lists: the new level's first commit gives back what
     // it does not need (keepBulletBlocks).
+}
+
+void World::giveRecordsJointRoom(std::size_t n) {
+    if (n <= bodyJointRoom_) return;
+    bodyJointRoom_ = n;
+    for (auto& r : bodies_) r->joints.reserve(n);
+    for (auto& r : spareBodies_) r->joints.reserve(n);
 }
 
 // What a body takes from Bullet as it enters: its broadphase proxy and tree leaf, with the

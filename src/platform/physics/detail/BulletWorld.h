@@ -176,6 +176,7 @@ struct ColliderRec : Tag {
     bool shapeDirty = true;
     bool resized = false;     // only the scale changed: the shape takes its new size in place
     bool inWorld = false;     // own object added to the Bullet world
+    std::uint32_t overlapMark = 0; // the last overlap query that listed it
 };
 
 // The fields of a joint that its constraints are built from, to notice direct writes.
@@ -232,11 +233,14 @@ public:
     // loaded, a template instantiated: PhysicsWorld::objectsCommitted), the world makes a
     // record of its kind for every component counted, room in its lists for all of them and
     // the Bullet blocks promised: a pooled object switched on in play then finds all it needs
-    // kept. Only trees that hold physics components outside the world (a pool, a level) make
-    // room, and only for as many as they hold: a nail or a wall's broken copy woken in play,
-    // all in the world at once, makes none. Records are kept when their components go (for the
-    // next ones); kept records are not iterated, so keeping them changes no order. A component
-    // added by code in play takes what is spare, as before.
+    // kept. Records are made for every component that exists, not only for the woken tree's: a
+    // level's roots wake one at a time, and those woken later, all in the world at once, take
+    // the spare records of a pool woken before them. A tree woken with everything in the world
+    // and records enough makes none. Records are kept when their components go (for the next
+    // ones); kept records are not iterated, so keeping them changes no order. A component added
+    // by code in play after the last waking takes what is spare, as before. Every body record
+    // has room in its joint list for the most joints one object of a woken tree carries (a kept
+    // nail's welds) and a few more.
     void keepRoomForComponents(const std::vector<GameObject*>& woken);
     // At a scene change, after the old scene's components left and before the new scene's
     // wake: spare records beyond what the components now counted need are let go (the new
@@ -395,6 +399,9 @@ private:
     void makeRoomForColliders(std::size_t n);
     void makeRoomForJoints(std::size_t n);
     void makeRoomForPairs(std::size_t n);
+    // Room for n joints in the joint list of every body record, kept and made from now on.
+    void giveRecordsJointRoom(std::size_t n);
+    std::size_t bodyJointRoom_ = 0; // given so far (records start with a few in any case)
     // Bullet's blocks for the components that exist (see BulletMemory.h): what a component of
     // each kind takes as it enters Bullet, and what those made and not yet in Bullet may take,
     // kept on the free lists as a tree is committed.
@@ -463,7 +470,8 @@ private:
     std::vector<ContactPoint> contacts_;
     std::vector<Transform*> chainScratch_; // resolveOwners' walk up from a collider
     std::vector<std::pair<ColliderRec*, float>> sweepHits_; // sweepTriggers' hits of one sweep
-    std::vector<ColliderRec*> overlapFound_;                // overlapSphere's colliders met
+    std::vector<ColliderRec*> overlapFound_;                // overlapSphere's colliders met, each once
+    std::uint32_t overlapMark_ = 0;                         // the last overlapSphere's mark
     std::vector<btScalar> massScratch_;     // compound children's mass shares
     std::vector<JointRec*> reframe_;        // joints of the bodies reshaped by this flush
     Collision scratchCollision_;
