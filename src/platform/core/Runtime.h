@@ -93,7 +93,6 @@ public:
     Scene& replaceActiveScene(std::unique_ptr<Scene> next);
     // Requested loads run at the end of the frame; `load` builds the new scene's objects.
     void requestSceneChange(std::function<void()> load);
-
     bool sceneChangePending() const { return static_cast<bool>(pendingSceneChange_); }
     // Told by the scene loader once a loaded scene's objects have woken. The kept storage is
     // fitted to the new scene (fitStorageToScene) at once outside a frame, at the frame's end
