@@ -88,8 +88,8 @@ void Enemy::reserveKeptLists() {
         const RigidBody* hands[2] = {controller->RightHand.get(), controller->LeftHand.get()};
         for (std::size_t k = 0; k < 2; ++k)
             if (hands[k]) {
-                clutchesKept_[k] = std::make_unique<ConfigurableJoint>();
-                hands[k]->gameObject()->reserveComponents(1);
+                for (auto& clutch : clutchesKept_[k]) clutch = std::make_unique<ConfigurableJoint>();
+                hands[k]->gameObject()->reserveComponents(kRootHitsKept);
             }
     }
 }
@@ -364,11 +364,12 @@ void Enemy::HitRoot() {
 
     APRController* controller = apr.get();
     RigidBody* anchorBody = controller && controller->roothandRB ? controller->roothandRB->getComponent<RigidBody>() : nullptr;
-    auto clutch = [&](RigidBody* hand, std::unique_ptr<ConfigurableJoint>& kept, Vec3 connectedAnchor,
-                      Vec3 anchor) -> ConfigurableJoint* {
+    auto clutch = [&](RigidBody* hand, std::array<std::unique_ptr<ConfigurableJoint>, kRootHitsKept>& kept,
+                      Vec3 connectedAnchor, Vec3 anchor) -> ConfigurableJoint* {
         if (!hand) return nullptr;
-        auto* j = kept ? hand->gameObject()->addBuiltComponent(std::move(kept))
-                       : hand->gameObject()->addComponent<ConfigurableJoint>();
+        auto spare = std::find_if(kept.begin(), kept.end(), [](const auto& c) { return c != nullptr; });
+        auto* j = spare != kept.end() ? hand->gameObject()->addBuiltComponent(std::move(*spare))
+                                      : hand->gameObject()->addComponent<ConfigurableJoint>();
         j->connectedBody = anchorBody;
         j->autoConfigureConnectedAnchor = false;
         j->connectedAnchor = connectedAnchor;

@@ -184,8 +184,11 @@ private:
     std::vector<EnemyBaloonPart*> balloonsKept_, allBalloonsKept_;
     std::vector<Ref<GameObject>> legsKept_, lostKept_;
     std::vector<RigidBody*> bodiesKept_;
-    // The right and left hand clutches of the first root hit, made at wake and added then.
-    std::array<std::unique_ptr<ConfigurableJoint>, 2> clutchesKept_;
+    // The right and left hand clutches of the first root hits, made at wake and added then: a
+    // character can be hit at the root again while the first clutches still hold (the bot's
+    // runs of every level do it twice at most); a hit past these makes its clutches as it comes.
+    static constexpr std::size_t kRootHitsKept = 2;
+    std::array<std::array<std::unique_ptr<ConfigurableJoint>, kRootHitsKept>, 2> clutchesKept_; // [right, left]
 };
 
 } // namespace rr

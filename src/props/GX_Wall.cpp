@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
@@ -92,6 +93,8 @@ void GX_Wall::keepCopies() {
     collidersKept_.clear();
     gameObject()->getComponents(collidersKept_);
     collidersKept_.clear();
+    // Each copy becomes a root of the scene as it is shown.
+    if (Scene* scene = gameObject()->scene()) scene->keepRoomForRoots(keptNails.size() + (keptBrokenWall ? 1 : 0));
     rt.commitStaged(holder);
 }
 

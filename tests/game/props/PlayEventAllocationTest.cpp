@@ -111,6 +111,30 @@ TEST_F(PlayEventAllocationTest, AnEnemysDeathWithItsBalloonsAndWeaponAllocatesNo
     EXPECT_GT(weaponsDropped, 0) << "a kind with a weapon was counted";
 }
 
+TEST_F(PlayEventAllocationTest, ASecondRootHitWhileTheFirstClutchesHoldAllocatesNothing) {
+    Enemy* e = spawn({0, 0, 0}, 1, kKind, "EnemyArmed");
+    seconds(kSettle);
+    APRController* controller = e->apr.get();
+    ASSERT_NE(controller, nullptr);
+    // A character that stays on its feet through root hits, as the levels' second hits find it.
+    e->hitRootKills = false;
+    e->HitRoot();
+    // The first clutches hold for 4 s; the hit's emote is back in its pool before then.
+    seconds(2.5f);
+    ASSERT_TRUE(controller->rightHandChizJoint && controller->leftHandChizJoint) << "the first hit clutched";
+    const ConfigurableJoint* first = controller->rightHandChizJoint.get();
+
+    // The hit, and the steps that weld its clutches.
+    EXPECT_EQ(allocationsIn([&] {
+                  e->HitRoot();
+                  seconds(0.5f);
+              }),
+              0u);
+    ASSERT_TRUE(controller->rightHandChizJoint && controller->leftHandChizJoint) << "the second hit clutched";
+    EXPECT_NE(controller->rightHandChizJoint.get(), first) << "with clutches of its own";
+    EXPECT_TRUE(controller->rightHandChizJoint->isConnected());
+}
+
 TEST_F(PlayEventAllocationTest, EffectsSwitchedOnForTheFirstTimeFindRoomForTheirParticles) {
     // Twenty effects waiting switched off, as a pool's copies do: none was ever on, so neither
     // their particle lists nor the renderer's list of effects has grown for them.

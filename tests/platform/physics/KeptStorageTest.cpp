@@ -329,5 +329,38 @@ TEST_F(KeptStorageTest, ALevelSwitchedOnFromTheStartEntersBulletWithoutAllocatin
     EXPECT_EQ(world.stats().constraints, 2 * kWalkers) << "each limb's lock and drive";
 }
 
+// `count` compound bodies (two boxes each, as a barrel with its lid or a piece of a structure is)
+// held in the air in rows, above a floor they all land on together.
+std::string compoundRain(int count) {
+    std::string s = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]})";
+    for (int i = 0; i < count; ++i) {
+        const std::string x = std::to_string(3 * (i % 10) - 15), z = std::to_string(3 * (i / 10) - 15);
+        s += R"(,
+  {"name": "Lidded )" + std::to_string(i) + R"(", "position": [)" + x + ", 1.5, " + z + R"(], "components": [
+     {"type": "BoxCollider", "fields": {"size": [0.8, 0.8, 0.8]}}, {"type": "RigidBody", "fields": {"mass": 2}}],
+   "children": [
+     {"name": "Lid", "position": [0, 0.5, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [0.9, 0.2, 0.9]}}]}]})";
+    }
+    s += "\n]}";
+    return s;
+}
+
+TEST_F(KeptStorageTest, ManyCompoundBodiesLandingTogetherAllocateNothing) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    // More compound pairs made in one step than the free lists keep for anything uncounted: each
+    // compound pair makes its own traversal stack at its first test, as the bodies land.
+    constexpr int kBodies = 60;
+    ASSERT_TRUE(SceneManager::loadFromString(compoundRain(kBodies), "rain")) << SceneManager::lastError();
+    steps(2); // the bodies are built, still in the air
+    const std::uint64_t allocations = allocationsOf([&] { steps(60); });
+    EXPECT_EQ(allocations, 0u) << "compound bodies landing on the floor";
+    const GameObject* last = objectNamed("Lidded " + std::to_string(kBodies - 1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_LT(last->transform()->position().y, 1.0f) << "it fell and landed";
+}
+
 } // namespace
 } // namespace rr::test

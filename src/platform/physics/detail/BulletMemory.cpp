@@ -199,6 +199,25 @@ void keepBulletBlocks(const BulletBlocks& toCome, bool trim) {
 #endif
 }
 
+void keepBulletBlocksFor(std::size_t objectBytes, std::size_t count) {
+#if !RR_BULLET_ON_MALLOC
+    const int c = classOfObject(objectBytes);
+    if (c < 0) return;
+    const std::size_t wanted = marginOf(c) + count;
+    Lists& l = lists();
+    std::size_t have = 0;
+    {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        have = l.freeBlocks[c];
+    }
+    for (; have < wanted; ++have)
+        if (!addFreeBlock(c)) return;
+#else
+    (void)objectBytes;
+    (void)count;
+#endif
+}
+
 std::size_t freeBulletBlocksFor(std::size_t objectBytes) {
     const int c = classOfObject(objectBytes);
     if (c < 0) return 0;

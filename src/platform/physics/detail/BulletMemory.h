@@ -47,6 +47,9 @@ void prewarmBulletMemory();
 // Fills every list to hold `toCome` free blocks on top of the margin. With `trim`, free blocks
 // past that go back to malloc (done as a level's objects first wake: the level before is gone).
 void keepBulletBlocks(const BulletBlocks& toCome, bool trim);
+// Fills the list that serves an object (or array) of `objectBytes` to hold `count` free blocks
+// on top of the margin; the other lists are left as they are.
+void keepBulletBlocksFor(std::size_t objectBytes, std::size_t count);
 // Free blocks now in the list that serves an object (or array) of `objectBytes`.
 std::size_t freeBulletBlocksFor(std::size_t objectBytes);
 BulletMemoryStats bulletMemoryStats();

@@ -439,6 +439,9 @@ namespace {
 // the root. A record that needs more grows once and keeps it.
 constexpr std::size_t kBodyColliderRoom = 2;
 constexpr std::size_t kBodyJointRoom = 4;
+// Joints that connect to a body from elsewhere, besides its own object's: its children's
+// limbs, and a character's hand holding the clutches of two root hits at once.
+constexpr std::size_t kBodyConnectedJointRoom = 8;
 constexpr std::size_t kColliderChainRoom = 8;
 constexpr std::size_t kPairsPerCollider = 2;
 // Bounds that overlap (a character's parts overlap one another's): Bullet's pair cache and its
@@ -460,7 +463,7 @@ std::unique_ptr<BodyRec> World::makeBodyRecord() {
     rec->solids.reserve(kBodyColliderRoom);
     rec->children.reserve(kBodyColliderRoom);
     rec->triggers.reserve(1);
-    rec->joints.reserve(std::max(kBodyJointRoom, bodyJointRoom_));
+    rec->joints.reserve(std::max(kBodyConnectedJointRoom, bodyJointRoom_));
     return rec;
 }
 
@@ -549,7 +552,7 @@ void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
     }
     // Any record may go to any body: each has room for the most joints one object carries (a
     // kept nail's welds, all in use once it holds a crowd) and a few that connect to it.
-    giveRecordsJointRoom(kBodyJointRoom + mostJointsOnAnObject);
+    giveRecordsJointRoom(kBodyConnectedJointRoom + mostJointsOnAnObject);
     const std::size_t bodiesHeld = bodies_.size() + spareBodies_.size();
     const std::size_t collidersHeld = colliders_.size() + spareColliders_.size();
     const std::size_t jointsHeld = joints_.size() + spareJoints_.size();
@@ -699,6 +702,21 @@ BulletBlocks World::bulletBlocksToCome() const {
         bulletBlocksOfJoint(Joint::Kind(k), blocks, less(expectedJointKinds_[k], jointsBuilt[k]));
     bulletBlocksOfPairs(blocks, kBroadphasePairsPerCollider * expectedColliders_);
     return blocks;
+}
+
+void World::keepCompoundPairRoom() {
+    const std::uint64_t load = Runtime::exists() ? Runtime::get().sceneLoads() : 0;
+    if (load != compoundsRoomAtLoad_) {
+        compoundsRoomAtLoad_ = load;
+        compoundsRoomFor_ = 0;
+    }
+    std::size_t compounds = 0;
+    for (const auto& b : bodies_) compounds += b->compound && b->inWorld ? 1 : 0;
+    if (compounds <= compoundsRoomFor_) return;
+    compoundsRoomFor_ = compounds;
+    // btCompoundCollisionAlgorithm reserves btDbvt::SIMPLE_STACKSIZE nodes for its traversal.
+    physics_detail::keepBulletBlocksFor(btDbvt::SIMPLE_STACKSIZE * sizeof(const btDbvtNode*),
+                                        kBroadphasePairsPerCollider * compounds);
 }
 
 void World::keepBulletBlocks() {
@@ -1360,6 +1378,7 @@ void World::flush() {
         if (b->shapeDirty || !b->inWorld) rebuildBody(*b);
         else if (b->resized) reshapeBody(*b);
     }
+    keepCompoundPairRoom();
     // After every body is reshaped: a joint between two of them is placed once, on both.
     for (JointRec* j : reframe_) {
         j->reframe = false;

@@ -415,6 +415,11 @@ private:
     std::array<std::size_t, 4> expectedShapes_{};     // by Collider::Shape
     std::array<std::size_t, 3> expectedJointKinds_{}; // by Joint::Kind
     std::uint64_t blocksKeptAtLoad_ = ~std::uint64_t{0}; // the scene load the lists were last trimmed for
+    // A compound body's pairs each make a traversal stack of their own at their first test: room
+    // for them is kept as compound bodies enter, for as many as the most the level has had at once.
+    void keepCompoundPairRoom();
+    std::size_t compoundsRoomFor_ = 0;
+    std::uint64_t compoundsRoomAtLoad_ = ~std::uint64_t{0};
     // Components made and not yet gone (see expectBody); records are kept for as many.
     std::size_t expectedBodies_ = 0, expectedColliders_ = 0, expectedJoints_ = 0;
     std::vector<BodyRec*> writeOrder_; // bodies sorted by depth
