@@ -6,6 +6,7 @@
 // object is destroyed its slot's generation moves on, so every Ref taken earlier reads as empty.
 // The game tests references before use everywhere; this makes that test meaningful and cheap.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -39,8 +40,18 @@ struct HandleSlot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
 };
-// The process-wide slot table. Slots are reused; generations make stale handles fail.
+// The process-wide slot table. Slots are reused, the lowest free one first, so that the live
+// objects gather at the start of the table; generations make stale handles fail.
 extern std::vector<HandleSlot> g_handleSlots;
+// After a scene change: drops the free slots at the end of the table and keeps room for the
+// slots in use and half as many again (what play makes), so that the table follows the levels
+// loaded last instead of the most objects the run ever had at once. A level built while the one
+// before it is alive may sit above it in the table; the next change brings it down again. A
+// slot made again later starts past every generation handed out for it.
+void trimHandleSlots();
+// Slots in the table and those it has room for (tests).
+std::size_t handleSlotCount();
+std::size_t handleSlotRoom();
 inline Object* resolveHandle(std::uint32_t index, std::uint32_t generation) {
     if (index >= g_handleSlots.size()) return nullptr;
     const HandleSlot& s = g_handleSlots[index];

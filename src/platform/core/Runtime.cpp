@@ -8,12 +8,27 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace rr {
 
 namespace {
 Runtime* g_runtime = nullptr;
 // Components of an object that can wait for start() at once (most objects have one to three).
 constexpr std::size_t kStartsPerObject = 4;
+
+// Gives `v` storage for `room` elements (never less than it holds) when it has more.
+template <class T>
+void shrinkRoom(std::vector<T>& v, std::size_t room) {
+    room = std::max(room, v.size());
+    if (v.capacity() <= room) return;
+    std::vector<T> kept;
+    kept.reserve(room);
+    kept.assign(v.begin(), v.end());
+    v.swap(kept);
+}
 } // namespace
 
 Runtime& Runtime::get() { return *g_runtime; }
@@ -295,6 +310,7 @@ void Runtime::runList(std::vector<Component*>& list, void (Component::*hook)()) 
 }
 
 void Runtime::tick(float realDeltaSeconds) {
+    ticking_ = true;
     auto& t = detail::g_time;
     ++t.frameCount;
     const float unscaled = std::clamp(realDeltaSeconds, 0.0f, t.maximumDeltaTime);
@@ -325,6 +341,7 @@ void Runtime::tick(float realDeltaSeconds) {
     runList(lateList_, &Component::lateUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateFrame(t.deltaTime);
     endOfFrame();
+    ticking_ = false;
 }
 
 float Runtime::fixedStepFraction() const {
@@ -353,9 +370,51 @@ void Runtime::endOfFrame() {
     }
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     if (listsDirty_) compactLists();
+    if (storageFitDue_) fitStorageToScene();
 }
 
 void Runtime::requestSceneChange(std::function<void()> load) { pendingSceneChange_ = std::move(load); }
+
+void Runtime::finishSceneLoad() {
+    if (ticking_ || !storageFitDue_) return;
+    // Outside a frame nothing walks the lists: the old scene's entries can go now.
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    if (listsDirty_) compactLists();
+    fitStorageToScene();
+}
+
+void Runtime::fitStorageToScene() {
+    storageFitDue_ = false;
+    // A hook list keeps room for every component with that hook, switched on or not: a pool
+    // switching its objects on in play lists them all.
+    std::size_t alive = 0, hooked[3] = {};
+    for (const GameObject* go : objects_) {
+        if (!go) continue;
+        ++alive;
+        for (const auto& c : go->components_) {
+            hooked[0] += (c->hookMask_ & kHookUpdate) != 0;
+            hooked[1] += (c->hookMask_ & kHookFixedUpdate) != 0;
+            hooked[2] += (c->hookMask_ & kHookLateUpdate) != 0;
+        }
+    }
+    const auto withPlay = [](std::size_t n) { return n + n / 2; };
+    const std::size_t room = withPlay(alive);
+    shrinkRoom(objects_, room);
+    TreeWalk& destroyWalk = walkAt(destroyWalks_, 0);
+    shrinkRoom(destroyWalk.tree, room);
+    shrinkRoom(destroyWalk.stack, room);
+    shrinkRoom(pendingStart_, kStartsPerObject * room);
+    shrinkRoom(pendingDestroy_, room);
+    shrinkRoom(updateList_, withPlay(hooked[0]));
+    shrinkRoom(fixedList_, withPlay(hooked[1]));
+    shrinkRoom(lateList_, withPlay(hooked[2]));
+    detail::trimHandleSlots();
+#if defined(__GLIBC__)
+    // glibc keeps what is freed for the next allocation; a level's worth of it, freed in one
+    // go, would stay resident for the rest of the run.
+    malloc_trim(0);
+#endif
+}
 
 // ---------------------------------------------------------------------------------------------
 // Destruction
@@ -477,8 +536,10 @@ Scene& Runtime::resetActiveScene(const std::string& name, int buildIndex) {
 
 Scene& Runtime::replaceActiveScene(std::unique_ptr<Scene> next) {
     unloadScene(*activeScene_);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded();
     // Components of the old scene may still sit in the start queue; they are gone now.
     std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r; });
+    storageFitDue_ = true;
     // State kept per scene goes back to its start before the new scene's objects wake.
     state_reset::run(ResetWhen::SceneLoad);
     activeScene_ = std::move(next);

@@ -48,6 +48,10 @@ public:
     virtual void lateFrame(float /*dt*/) {}
     // Before the objects of an unloading scene are destroyed.
     virtual void sceneUnloading(Scene& /*scene*/) {}
+    // After the objects of the scene being replaced were destroyed, before the new scene's
+    // objects wake (they are built, staged): the moment to let go of what was kept for the old
+    // scene alone, as the new one's commit makes room again for what it needs.
+    virtual void sceneUnloaded() {}
     // After a tree of staged objects was woken (a scene loaded, a template instantiated): the
     // moment to make room for what its objects may need later in play. `tree` lists them, the
     // root first.
@@ -90,6 +94,10 @@ public:
     // Requested loads run at the end of the frame; `load` builds the new scene's objects.
     void requestSceneChange(std::function<void()> load);
     bool sceneChangePending() const { return static_cast<bool>(pendingSceneChange_); }
+    // Told by the scene loader once a loaded scene's objects have woken. The kept storage is
+    // fitted to the new scene (fitStorageToScene) at once outside a frame, at the frame's end
+    // inside one (the lists may be walked further up the stack).
+    void finishSceneLoad();
 
     // --- Objects ---
     // Creates an empty active object in the active scene, under `parent` if given.
@@ -187,6 +195,12 @@ private:
     void destroyComponentNow(Component* c);
     void endOfFrame();
     void compactLists();
+    // After the active scene was replaced (see finishSceneLoad): what the runtime keeps
+    // from one frame to the next (its lists, the handle table) is sized for the objects alive
+    // now and half as many again (what play makes), and the heap gives the pages freed back to
+    // the system. Without it a long run keeps room for the largest level it ever met, with the
+    // level before it, as both are alive while one loads over the other.
+    void fitStorageToScene();
     void unloadScene(Scene& scene);
 
     std::unique_ptr<Scene> activeScene_;
@@ -218,6 +232,8 @@ private:
     std::unordered_map<std::type_index, RuntimeSystem*> systemsByType_;
     double fixedAccumulator_ = 0;
     bool listsDirty_ = false;
+    bool storageFitDue_ = false; // the active scene was replaced since storage was last fitted
+    bool ticking_ = false;       // inside tick()
     bool quitRequested_ = false;
     bool quitting_ = false;
 };

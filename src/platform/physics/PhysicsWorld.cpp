@@ -18,6 +18,7 @@ void PhysicsWorld::fixedStep(float dt) {
     ++timing_.steps;
 }
 void PhysicsWorld::objectsCommitted(const std::vector<GameObject*>& tree) { impl_->keepRoomForComponents(tree); }
+void PhysicsWorld::sceneUnloaded() { impl_->dropSpareRecords(); }
 void PhysicsWorld::lateFrame(float) { impl_->updateDisplay(Runtime::get().fixedStepFraction()); }
 void PhysicsWorld::stepSimulationOnly(float dt) { impl_->stepBulletOnly(dt); }
 void PhysicsWorld::syncSceneOnly() { impl_->syncFromScene(0); }

@@ -73,6 +73,8 @@ public:
     // Records and Bullet blocks for the physics components of what was woken (see
     // physics_detail::World::keepRoomForComponents).
     void objectsCommitted(const std::vector<GameObject*>& tree) override;
+    // Lets go of the records and Bullet blocks kept for the scene that went.
+    void sceneUnloaded() override;
     int order() const override { return -100; }
 
     // Debug views: every collider in the world and every joint, in world space.

@@ -109,6 +109,7 @@ bool SceneManager::loadDocument(const Json& doc, const std::string& file, const 
     for (auto& r : refs)
         if (GameObject* go = r.get()) rt.commitStaged(go);
     (void)live;
+    rt.finishSceneLoad();
     g_lastError.clear();
     return true;
 }

@@ -585,6 +585,19 @@ void World::keepRoomForComponents(const std::vector<GameObject*>& woken) {
     keepBulletBlocks();
 }
 
+void World::dropSpareRecords() {
+    auto fit = [](auto& spares, std::size_t inWorld, std::size_t expected) {
+        const std::size_t wanted = expected > inWorld ? expected - inWorld : 0;
+        if (spares.size() > wanted) spares.resize(wanted);
+    };
+    fit(spareBodies_, bodies_.size(), expectedBodies_);
+    fit(spareBodyNodes_, bodyByObject_.size(), expectedBodies_);
+    fit(spareColliders_, colliders_.size(), expectedColliders_);
+    fit(spareJoints_, joints_.size(), expectedJoints_);
+    // Their Bullet objects went to the free lists: the new level's first commit gives back what
+    // it does not need (keepBulletBlocks).
+}
+
 void World::giveRecordsJointRoom(std::size_t n) {
     if (n <= bodyJointRoom_) return;
     bodyJointRoom_ = n;

@@ -242,6 +242,10 @@ public:
     // has room in its joint list for the most joints one object of a woken tree carries (a kept
     // nail's welds) and a few more.
     void keepRoomForComponents(const std::vector<GameObject*>& woken);
+    // At a scene change, after the old scene's components left and before the new scene's
+    // wake: spare records beyond what the components now counted need are let go (the new
+    // scene's commit makes up what it lacks, and gives back the Bullet blocks they held).
+    void dropSpareRecords();
     void expectBody();
     void forgetBody();
     void expectCollider(Collider::Shape shape);
