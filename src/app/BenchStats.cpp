@@ -12,6 +12,12 @@ void BenchStats::addFrame(double simulatedTime, double frameMicroseconds, std::u
     if (loadedScene) {
         ++loadFrames_;
         loadAllocations_ += after - before;
+        lastLoadAt_ = simulatedTime;
+        return;
+    }
+    if (simulatedTime < lastLoadAt_ + warmUp_) {
+        ++startFrames_;
+        startAllocations_ += after - before;
         return;
     }
     micros_.push_back(frameMicroseconds);
@@ -35,12 +41,16 @@ double BenchStats::allocationsPerFrame() const {
 }
 
 std::string BenchStats::report() const {
-    char buf[320];
-    std::snprintf(buf, sizeof buf,
-                  "bench: %zu frames after warm-up; game logic + physics per frame: median %.3f ms, p99 %.3f ms; "
-                  "heap allocations per frame: %.2f; %zu frames that loaded a scene left out (%llu allocations)",
-                  micros_.size(), medianMicros() / 1000.0, percentileMicros(0.99) / 1000.0, allocationsPerFrame(),
-                  loadFrames_, static_cast<unsigned long long>(loadAllocations_));
+    char buf[448];
+    int n = std::snprintf(buf, sizeof buf,
+                          "bench: %zu frames after warm-up; game logic + physics per frame: median %.3f ms, p99 %.3f ms; "
+                          "heap allocations per frame: %.2f; %zu frames that loaded a scene left out (%llu allocations)",
+                          micros_.size(), medianMicros() / 1000.0, percentileMicros(0.99) / 1000.0,
+                          allocationsPerFrame(), loadFrames_, static_cast<unsigned long long>(loadAllocations_));
+    if (startFrames_ > 0 && n > 0 && std::size_t(n) < sizeof buf)
+        std::snprintf(buf + n, sizeof buf - std::size_t(n),
+                      "; %zu frames of the %.0f s after a load left out (%llu allocations)", startFrames_, warmUp_,
+                      static_cast<unsigned long long>(startAllocations_));
     return buf;
 }
 

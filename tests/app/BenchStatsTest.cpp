@@ -14,11 +14,18 @@ TEST(BenchStatsTest, WarmUpAndSceneLoadsStayOutOfTheSteadyFigures) {
     stats.addFrame(1.5, 100.0, 5000, 5002);         // 2 allocations
     stats.addFrame(2.0, 300.0, 5002, 5002);         // none
     stats.addFrame(2.5, 80000.0, 5002, 50000, true); // the next level loads: left out
-    stats.addFrame(3.0, 200.0, 50000, 50004);       // 4 allocations
-    EXPECT_EQ(stats.frames(), 3u);
-    EXPECT_DOUBLE_EQ(stats.allocationsPerFrame(), 2.0);
-    EXPECT_DOUBLE_EQ(stats.medianMicros(), 200.0);
+    stats.addFrame(3.0, 9000.0, 50000, 53000);      // its start, within 1 s of the load: left out
+    stats.addFrame(3.5, 200.0, 53000, 53004);       // 4 allocations
+    stats.addFrame(4.0, 250.0, 53004, 53004);       // none
+    EXPECT_FALSE(stats.counts(3.4, false)) << "still the next level's start";
+    EXPECT_TRUE(stats.counts(3.6, false));
+    EXPECT_FALSE(stats.counts(4.5, true)) << "a frame that loads a scene";
+    EXPECT_EQ(stats.frames(), 4u);
+    EXPECT_DOUBLE_EQ(stats.allocationsPerFrame(), 1.5);
+    EXPECT_DOUBLE_EQ(stats.medianMicros(), 225.0);
     EXPECT_NE(stats.report().find("1 frames that loaded a scene left out (44998 allocations)"), std::string::npos)
+        << stats.report();
+    EXPECT_NE(stats.report().find("1 frames of the 1 s after a load left out (3000 allocations)"), std::string::npos)
         << stats.report();
 }
 
