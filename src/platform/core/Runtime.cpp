@@ -155,6 +155,9 @@ void Runtime::commitStaged(GameObject* root) {
         tree.clear();
         for (auto& r : refs)
             if (GameObject* go = r.get()) tree.push_back(go);
+        for (GameObject* go : tree)
+            for (const auto& c : go->components_) countHooks(*c);
+        keepHookRoom();
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectsCommitted(tree);
         // Sequences made ahead as the tree woke (a timed end kept for the next activation)
         // took frames from the spares a sequence started in play may need.
@@ -227,7 +230,28 @@ void Runtime::deactivateComponent(Component& c) {
     c.onDisable();
 }
 
+// Components with an update hook, switched on or not, counted as they come (set again from the
+// objects alive at each scene change); the hook lists keep room for twice as many: a component
+// switched off leaves a hole in its lists until the frame's end, so a frame that switches a
+// pool off and another on (a burst of shots) holds both.
+void Runtime::countHooks(const Component& c) {
+    hookedComponents_[0] += (c.hookMask_ & kHookUpdate) != 0;
+    hookedComponents_[1] += (c.hookMask_ & kHookFixedUpdate) != 0;
+    hookedComponents_[2] += (c.hookMask_ & kHookLateUpdate) != 0;
+}
+
+void Runtime::keepHookRoom() {
+    std::vector<Component*>* lists[3] = {&updateList_, &fixedList_, &lateList_};
+    for (int i = 0; i < 3; ++i) {
+        std::vector<Component*>& list = *lists[i];
+        const std::size_t wanted = 2 * hookedComponents_[i];
+        if (list.capacity() < wanted) list.reserve(std::max(wanted, 2 * list.capacity()));
+    }
+}
+
 void Runtime::componentAttached(Component& c) {
+    countHooks(c);
+    keepHookRoom();
     GameObject& go = *c.gameObject_;
     if (!go.activeInHierarchy_) return; // awake waits for the first activation
     c.awoken_ = true;
@@ -385,8 +409,8 @@ void Runtime::finishSceneLoad() {
 
 void Runtime::fitStorageToScene() {
     storageFitDue_ = false;
-    // A hook list keeps room for every component with that hook, switched on or not: a pool
-    // switching its objects on in play lists them all.
+    // A hook list keeps room for twice every component with that hook, switched on or not
+    // (countHooks): a pool switching its objects on in play lists them all.
     std::size_t alive = 0, hooked[3] = {};
     for (const GameObject* go : objects_) {
         if (!go) continue;
@@ -405,9 +429,10 @@ void Runtime::fitStorageToScene() {
     shrinkRoom(destroyWalk.stack, room);
     shrinkRoom(pendingStart_, kStartsPerObject * room);
     shrinkRoom(pendingDestroy_, room);
-    shrinkRoom(updateList_, withPlay(hooked[0]));
-    shrinkRoom(fixedList_, withPlay(hooked[1]));
-    shrinkRoom(lateList_, withPlay(hooked[2]));
+    for (int i = 0; i < 3; ++i) hookedComponents_[i] = hooked[i];
+    shrinkRoom(updateList_, 2 * hooked[0]);
+    shrinkRoom(fixedList_, 2 * hooked[1]);
+    shrinkRoom(lateList_, 2 * hooked[2]);
     detail::trimHandleSlots();
 #if defined(__GLIBC__)
     // glibc keeps what is freed for the next allocation; a level's worth of it, freed in one

@@ -208,6 +208,9 @@ private:
     std::unique_ptr<Scene> persistentScene_;
     std::vector<GameObject*> objects_;
     std::vector<Component*> updateList_, fixedList_, lateList_;
+    std::size_t hookedComponents_[3] = {}; // components with each hook, on or off (countHooks)
+    void countHooks(const Component& c);
+    void keepHookRoom();
     std::vector<Ref<Component>> pendingStart_;
     struct PendingDestroy {
         Ref<Object> target;
