@@ -2,6 +2,7 @@
 // replaced by a small one, its lists and the handle table hold room for the small one, and
 // handles to the large scene's objects stay missing when the table grows again.
 
+#include "app/AllocationCounter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -76,6 +77,41 @@ TEST_F(SceneChangeStorageTest, ObjectsMadeInPlayAfterTheChangeFindRoom) {
     EXPECT_EQ(runtime->allObjects().capacity(), room);
     frames(1);
     for (const Ref<GameObject>& r : made) EXPECT_TRUE(r.get());
+}
+
+// Has an update hook, so it is listed in the update list while switched on.
+class Ticker : public Component {
+public:
+    void update() override { ++ticks; }
+    int ticks = 0;
+};
+
+TEST_F(SceneChangeStorageTest, APoolSwitchedOnAsAnotherGoesOffInOneFrameAfterTheChangeAllocatesNothing) {
+    if (!mallocCounted()) GTEST_SKIP() << "this build counts operator new only";
+    change(kLarge, "large");
+    change(kSmall, "small");
+    // Two pools made after the change fitted the lists: one on, one made switched off.
+    constexpr int kPool = 100;
+    std::vector<GameObject*> on, off;
+    for (int i = 0; i < kPool; ++i) {
+        GameObject* a = runtime->createObject("on");
+        a->addComponent<Ticker>();
+        on.push_back(a);
+        GameObject* b = runtime->createObject("off");
+        b->setActive(false);
+        b->addComponent<Ticker>();
+        off.push_back(b);
+    }
+    frames(2);
+    // The first pool's entries stay in the update list as holes until the frame's end, so the
+    // list holds both pools at once.
+    const std::uint64_t before = heapAllocationCount();
+    for (GameObject* go : on) go->setActive(false);
+    for (GameObject* go : off) go->setActive(true);
+    EXPECT_EQ(heapAllocationCount() - before, 0u) << "a pool switched on as another went off";
+    frames(1);
+    EXPECT_EQ(off.back()->getComponent<Ticker>()->ticks, 1) << "the pool switched on is updated";
+    EXPECT_EQ(on.back()->getComponent<Ticker>()->ticks, 2) << "the pool switched off is not";
 }
 
 } // namespace
